@@ -1,0 +1,19 @@
+// The few things that differ between POSIX and Windows, each behind one function.
+#pragma once
+
+#include <string>
+
+namespace seltobat {
+
+// Full path of the running executable.
+std::string ExecutablePath();
+// True for an existing file; a directory of that name does not count.
+bool FileExists(const std::string& path);
+// The trace's 100 ms pause, so that a watcher can follow a run.
+void PauseTrace();
+// Replaces target by source in one step; on failure returns the system's reason.
+bool ReplaceFile(const std::string& source, const std::string& target, std::string& reason);
+// The system's text for the last error number.
+std::string SystemErrorText(int error);
+
+}  // namespace seltobat

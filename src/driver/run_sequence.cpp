@@ -1,0 +1,54 @@
+#include "driver/run_sequence.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "db/data_module.h"
+#include "db/set_db_usr.h"
+#include "driver/args.h"
+#include "driver/console.h"
+#include "driver/exit_status.h"
+#include "driver/run_state.h"
+#include "output/write_cmd_file.h"
+#include "query/get_field_values.h"
+#include "query/get_ini_values.h"
+#include "query/read_first.h"
+
+namespace seltobat {
+
+int RunSequence(int argc, const char* const* argv) {
+  Tdm1 dm1;  // the module exists before the arguments are looked at
+  RunState state;
+  int result = 0;
+
+  if ((result = ReadArgs(state, argc, argv)) != 0) return result;
+  if ((result = CheckArgs(state)) != 0) return result;
+  if ((result = SetDbUsr(state, dm1)) != 0) return result;
+  if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
+  state.SqlCopy = state.SqlStatement;
+  dm1.KARMODINE.Open();
+  if ((result = ReadFirst(state, dm1, state.P01Parm)) != 0) return result;
+  GetFieldValues(state, dm1);
+  dm1.KARMODINE.Close();
+  WriteCmdFile(state);
+  return kStatusOk;
+}
+
+int Run(int argc, const char* const* argv) {
+  int status = kStatusUnexpected;
+  try {
+    status = RunSequence(argc, argv);
+  } catch (const RunError& error) {
+    Print(error.report());
+    status = error.status();
+  } catch (const std::exception& error) {
+    Print("Unerwarteter Fehler: " + std::string(error.what()) + "\n\n");
+  } catch (...) {
+    Print("Unerwarteter Fehler\n\n");
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+}  // namespace seltobat
