@@ -1,0 +1,259 @@
+#include "db/data_module.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace seltobat {
+namespace {
+
+// The password must not reach the console, even inside a driver's message.
+std::string Masked(std::string text, const std::string& secret) {
+  if (secret.empty()) return text;
+  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8)) {
+    text.replace(at, secret.size(), "********");
+  }
+  return text;
+}
+
+}  // namespace
+
+// --- Database -------------------------------------------------------------
+
+Database::Database()
+    : Params{"DATABASE NAME=",
+             "USER NAME=",
+             "ODBC DSN=KARMODINE",
+             "OPEN MODE=READ/WRITE",
+             "SCHEMA CACHE SIZE=8",
+             "SQLQRYMODE=",
+             "LANGDRIVER=",
+             "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
+             "SCHEMA CACHE TIME=-1",
+             "MAX ROWS=-1",
+             "BATCH COUNT=200",
+             "ENABLE SCHEMA CACHE=FALSE",
+             "SCHEMA CACHE DIR=",
+             "ENABLE BCD=FALSE",
+             "ROWSET SIZE=20",
+             "BLOBS TO CACHE=64",
+             "PASSWORD="} {}
+
+Database::~Database() { Close(); }
+
+void Database::SetAliasName(std::string name) {
+  if (Connected()) {
+    throw DatabaseError("Der Aliasname kann bei offener Verbindung nicht geaendert werden", "HY011");
+  }
+  aliasName_ = std::move(name);
+}
+
+std::string Database::ParamValue(std::string_view name) const {
+  for (const std::string& entry : Params) {
+    if (std::string_view(entry).starts_with(name) && entry.size() > name.size() &&
+        entry[name.size()] == '=') {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return {};
+}
+
+SQLHDBC Database::handle() const { return dbc_ ? dbc_->get() : SQL_NULL_HDBC; }
+
+void Database::Open() {
+  if (Connected()) return;
+  const std::string dsn = ParamValue("ODBC DSN");
+  const std::string user = ParamValue("USER NAME");
+  const std::string password = ParamValue("PASSWORD");
+  try {
+    odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+    odbc::Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION,
+                              reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
+                env, "SQLSetEnvAttr");
+    odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
+
+    // The engine settings that ODBC knows: autocommit and the open mode.
+    const bool autocommit = ParamValue("SQLPASSTHRU MODE").find("AUTOCOMMIT") != std::string::npos;
+    odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                                      autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                                  0),
+                dbc, "SQLSetConnectAttr");
+
+    // Name, user and password go as separate arguments: none of them can add
+    // attributes the way a connection string could.
+    odbc::Check(SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
+                           static_cast<SQLSMALLINT>(dsn.size()),
+                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
+                           static_cast<SQLSMALLINT>(user.size()),
+                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
+                           static_cast<SQLSMALLINT>(password.size())),
+                dbc, "SQLConnect");
+
+    if (ParamValue("OPEN MODE") == "READ ONLY") {
+      odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
+                                    reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
+                  dbc, "SQLSetConnectAttr");
+    }
+    env_ = std::move(env);
+    dbc_ = std::move(dbc);
+  } catch (const DatabaseError& error) {
+    throw ConnectError(Masked(error.what(), password), error.sqlstate());
+  }
+}
+
+void Database::Close() {
+  for (Query* query : queries_) query->Unprepare();
+  if (dbc_) SQLDisconnect(dbc_->get());
+  dbc_.reset();
+  env_.reset();
+}
+
+// --- Query ----------------------------------------------------------------
+
+Query::Query(Database& database) : database_(database) { database_.queries_.push_back(this); }
+
+Query::~Query() {
+  auto& list = database_.queries_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Query::Close() {
+  if (stmt_ && active_) SQLFreeStmt(stmt_->get(), SQL_CLOSE);
+  active_ = false;
+  onRecord_ = false;
+  columns_ = 0;
+  record_.clear();
+}
+
+void Query::Unprepare() {
+  Close();
+  stmt_.reset();
+  prepared_ = false;
+}
+
+void Query::SqlClear() {
+  Unprepare();
+  lines_.clear();
+}
+
+void Query::SqlAdd(std::string line) {
+  Unprepare();
+  lines_.push_back(std::move(line));
+}
+
+std::string Query::SqlText() const {
+  std::string text;
+  for (const std::string& line : lines_) text.append(line).append("\r\n");
+  return text;
+}
+
+std::string Query::StatementText() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    if (!text.empty()) text.append("\r\n");
+    text.append(line);
+  }
+  return text;
+}
+
+void Query::Prepare() {
+  if (!database_.Connected()) {
+    throw DatabaseError("Die Datenbankverbindung ist nicht geoeffnet", "08003");
+  }
+  Unprepare();
+  odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
+  // Only the first record is read: drivers that honour the limit spare the
+  // server the rest. Drivers that do not know the option simply ignore it.
+  SQLSetStmtAttr(stmt.get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(1), 0);
+  std::string text = StatementText();
+  odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                         static_cast<SQLINTEGER>(text.size())),
+              stmt, "SQLPrepare");
+  stmt_ = std::move(stmt);
+  prepared_ = true;
+}
+
+void Query::Open() {
+  if (!prepared_) Prepare();
+  Close();
+  const odbc::Handle& stmt = *stmt_;
+  SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS);
+  paramLengths_.assign(Params.size(), 0);
+  for (size_t i = 0; i < Params.size(); ++i) {
+    std::string& value = Params[i];
+    paramLengths_[i] = static_cast<SQLLEN>(value.size());
+    odbc::Check(SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                 SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
+                                 value.data(), static_cast<SQLLEN>(value.size()),
+                                 &paramLengths_[i]),
+                stmt, "SQLBindParameter");
+  }
+  SQLRETURN rc = SQLExecute(stmt.get());
+  if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+  SQLSMALLINT columns = 0;
+  odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+  if (columns <= 0) {
+    SQLFreeStmt(stmt.get(), SQL_CLOSE);
+    throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
+  }
+  columns_ = columns;
+  active_ = true;
+}
+
+bool Query::FindFirst() {
+  if (!active_) throw DatabaseError("Die Abfrage ist nicht geoeffnet", "24000");
+  record_.clear();
+  onRecord_ = false;
+  SQLRETURN rc = SQLFetch(stmt_->get());
+  if (rc == SQL_NO_DATA) return false;
+  odbc::Check(rc, *stmt_, "SQLFetch");
+  onRecord_ = true;
+  return true;
+}
+
+Query::Field Query::Fields(int i) {
+  if (i < 0 || i >= columns_) {
+    throw ListIndexError("Spalte " + std::to_string(i + 1) + " fehlt: das Ergebnis hat " +
+                         std::to_string(columns_) + " Spalte(n)");
+  }
+  return Field(*this, i);
+}
+
+std::string Query::Field::AsString() const {
+  query_.ReadColumnsUpTo(index_);
+  return query_.record_[static_cast<size_t>(index_)];
+}
+
+// Drivers hand out the columns of a record in ascending order and each only
+// once, so the record is read lazily from left to right and kept.
+void Query::ReadColumnsUpTo(int i) {
+  if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
+  const SQLHSTMT stmt = stmt_->get();
+  while (record_.size() <= static_cast<size_t>(i)) {
+    const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
+    std::string value;
+    size_t got = 0;
+    size_t room = 256;  // first guess; the driver tells the rest's size
+    for (;;) {
+      value.resize(got + room);
+      SQLLEN indicator = 0;
+      SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, value.data() + got,
+                                static_cast<SQLLEN>(room), &indicator);
+      if (rc == SQL_NO_DATA) break;
+      odbc::Check(rc, *stmt_, "SQLGetData");
+      if (indicator == SQL_NULL_DATA) break;
+      const bool truncated = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room);
+      if (!truncated) {
+        got += static_cast<size_t>(indicator);
+        break;
+      }
+      got += room - 1;  // the driver ends each piece with a terminating zero
+      room = indicator == SQL_NO_TOTAL ? room * 2
+                                       : static_cast<size_t>(indicator) - (room - 1) + 1;
+    }
+    value.resize(got);
+    record_.push_back(std::move(value));
+  }
+}
+
+}  // namespace seltobat

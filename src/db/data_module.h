@@ -1,0 +1,123 @@
+// The data module: the one database connection and the one query on it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/odbc.h"
+
+namespace seltobat {
+
+class Query;
+
+// The connection. Params holds NAME=value entries; "ODBC DSN=", "USER NAME=" and
+// "PASSWORD=" are what Open connects with, the others are engine settings.
+class Database {
+ public:
+  Database();
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  std::string DatabaseName{"KMDB"};
+  bool LoginPrompt = false;
+  std::string SessionName{"Default"};
+  std::vector<std::string> Params;
+
+  const std::string& AliasName() const { return aliasName_; }
+  void SetAliasName(std::string name);
+
+  bool Connected() const { return dbc_.has_value(); }
+  // Connects with SQLConnect; a failure throws ConnectError.
+  void Open();
+  // Closes every query on the connection first.
+  void Close();
+
+  // The value of the first entry that begins with name followed by "=".
+  std::string ParamValue(std::string_view name) const;
+  SQLHDBC handle() const;
+
+ private:
+  friend class Query;
+  std::string aliasName_;
+  std::optional<odbc::Handle> env_;
+  std::optional<odbc::Handle> dbc_;
+  std::vector<Query*> queries_;  // not owned; each query registers itself
+};
+
+// The connection could not be opened.
+class ConnectError : public DatabaseError {
+ public:
+  ConnectError(const std::string& message, std::string sqlstate)
+      : DatabaseError(message, std::move(sqlstate), kStatusConnectFailed,
+                      "Exception bei Datenbank Connect\n" + message + "\n\n") {}
+};
+
+// One statement and its result. Fields are read from the current record only.
+class Query {
+ public:
+  explicit Query(Database& database);
+  ~Query();
+  Query(const Query&) = delete;
+  Query& operator=(const Query&) = delete;
+
+  std::string DatabaseName{"KMDB"};
+  // Text values bound, in order, to the statement's ? markers at Open.
+  std::vector<std::string> Params;
+
+  void Close();
+  void SqlClear();
+  void SqlAdd(std::string line);
+  // Every line followed by CR LF.
+  std::string SqlText() const;
+
+  bool Prepared() const { return prepared_; }
+  bool Active() const { return active_; }
+  void Prepare();
+  // Executes; a statement that gives no result set throws DatabaseError.
+  void Open();
+  // Fetches the first record; false when there is none.
+  bool FindFirst();
+
+  // One column of the current record.
+  class Field {
+   public:
+    // The value as text; NULL reads as the empty text.
+    std::string AsString() const;
+
+   private:
+    friend class Query;
+    Field(Query& query, int index) : query_(query), index_(index) {}
+    Query& query_;
+    int index_;
+  };
+
+  int FieldCount() const { return columns_; }
+  // Column i in the order of the select list; ListIndexError past the last one.
+  Field Fields(int i);
+
+ private:
+  friend class Database;
+  void Unprepare();
+  std::string StatementText() const;
+  void ReadColumnsUpTo(int i);
+
+  Database& database_;
+  std::vector<std::string> lines_;
+  std::optional<odbc::Handle> stmt_;
+  bool prepared_ = false;
+  bool active_ = false;
+  bool onRecord_ = false;
+  int columns_ = 0;
+  std::vector<std::string> record_;  // columns read so far from the current record
+  std::vector<SQLLEN> paramLengths_;
+};
+
+// The module: created first in a run, alive until the run ends.
+struct Tdm1 {
+  Database KARMODINE;
+  Query Qry1{KARMODINE};
+};
+
+}  // namespace seltobat

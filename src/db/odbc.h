@@ -1,0 +1,70 @@
+// A thin layer over the ODBC C API: owned handles, typed errors, one checked path.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <string>
+#include <string_view>
+
+#include "driver/run_error.h"
+
+namespace seltobat {
+
+// An error that the database or the driver reported. what() is its own text:
+// every diagnostic record as "[SQLSTATE] message", one per line.
+class DatabaseError : public RunError {
+ public:
+  DatabaseError(const std::string& message, std::string sqlstate, int status = kStatusUnexpected,
+                std::string report = {})
+      : RunError(status, message,
+                 report.empty() ? "Exception bei Datenbank\n" + message + "\n\n" : std::move(report)),
+        sqlstate_(std::move(sqlstate)) {}
+  const std::string& sqlstate() const noexcept { return sqlstate_; }
+
+ private:
+  std::string sqlstate_;
+};
+
+// A column, list entry or parameter asked for by a position that does not exist.
+class ListIndexError : public RunError {
+ public:
+  explicit ListIndexError(const std::string& message)
+      : RunError(kStatusBadDefinition, message,
+                 "Fehler beim Uebernehmen der Feldwerte\n" + message + "\n\n") {}
+};
+
+namespace odbc {
+
+// Owns one ODBC handle and frees it; allocation failures throw DatabaseError.
+class Handle {
+ public:
+  Handle(SQLSMALLINT type, SQLHANDLE parent);
+  ~Handle();
+  Handle(Handle&& other) noexcept;
+  Handle& operator=(Handle&& other) noexcept;
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  SQLHANDLE get() const noexcept { return handle_; }
+  SQLSMALLINT type() const noexcept { return type_; }
+
+ private:
+  SQLSMALLINT type_;
+  SQLHANDLE handle_ = nullptr;
+};
+
+// Every diagnostic record of a handle; the first SQLSTATE goes to sqlstate.
+std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstate = nullptr);
+
+// The one path for ODBC results: anything but success throws DatabaseError.
+void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action);
+inline void Check(SQLRETURN rc, const Handle& handle, std::string_view action) {
+  Check(rc, handle.type(), handle.get(), action);
+}
+
+}  // namespace odbc
+}  // namespace seltobat
