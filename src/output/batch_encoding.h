@@ -1,0 +1,17 @@
+// How a value is written into a "set NAME=value" line of a Windows batch file
+// so that running the line sets exactly the value.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace seltobat {
+
+// "%" doubled; ^ & | < > and " behind a caret; CR and LF become one blank each,
+// so the variable keeps to its line; a zero byte ends the value.
+std::string EncodeBatchText(std::string_view text);
+
+// cmd.exe reads at most this many characters of a batch line.
+constexpr size_t kMaxBatchLine = 8191;
+
+}  // namespace seltobat

@@ -1,0 +1,36 @@
+#include "output/write_cmd_file.h"
+
+#include "output/atomic_file.h"
+#include "output/batch_encoding.h"
+
+namespace seltobat {
+
+std::string BatchFileContent(const StringList& names, const StringList& values) {
+  std::string content = "@echo off\r\n";
+  for (size_t k = 0; k < names.size(); ++k) {
+    const std::string& name = names[k];
+    // set takes everything up to the first "=" as the name, and a leading
+    // quote changes how it reads the whole line.
+    if (name.find('=') != std::string::npos || name.starts_with('"')) {
+      throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
+                           "' kann nicht mit set gesetzt werden");
+    }
+    std::string line = "set " + EncodeBatchText(name) + "=" + EncodeBatchText(values.at(k));
+    if (line.size() > kMaxBatchLine) {
+      throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name + "): die Zeile waere " +
+                           std::to_string(line.size()) + " Zeichen lang, erlaubt sind " +
+                           std::to_string(kMaxBatchLine));
+    }
+    content.append(line).append("\r\n");
+  }
+  return content;
+}
+
+void WriteCmdFile(const RunState& state) {
+  const std::string content = BatchFileContent(state.FieldNames, state.FieldValues);
+  AtomicFile file(state.prmCmd);
+  file.Write(content);
+  file.Commit();
+}
+
+}  // namespace seltobat

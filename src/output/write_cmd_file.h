@@ -1,0 +1,26 @@
+// Writes the batch file: "@echo off" and one "set NAME=value" line per field,
+// every line ended by CR LF.
+#pragma once
+
+#include <string>
+
+#include "driver/run_error.h"
+#include "driver/run_state.h"
+
+namespace seltobat {
+
+// A field whose set line the command interpreter could not take as it stands.
+class BatchLineError : public RunError {
+ public:
+  explicit BatchLineError(const std::string& message)
+      : RunError(kStatusBadDefinition, message,
+                 "Fehler beim Erstellen der Batchdatei\n" + message + "\n\n") {}
+};
+
+// The whole content, or BatchLineError for a field that cannot be written.
+std::string BatchFileContent(const StringList& names, const StringList& values);
+
+// Replaces the file named by prmCmd whole; WriteError leaves an earlier one as it was.
+void WriteCmdFile(const RunState& state);
+
+}  // namespace seltobat

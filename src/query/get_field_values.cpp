@@ -1,0 +1,52 @@
+#include "query/get_field_values.h"
+
+#include <cstdint>
+#include <string>
+
+namespace seltobat {
+namespace {
+
+std::string FieldKey(const char* prefix, size_t i) {
+  std::string number = std::to_string(i + 1);
+  return prefix + std::string(number.size() < 2 ? 1 : 0, '0') + number;
+}
+
+// The list entry of field i, or ListIndexError naming the missing key.
+const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
+  if (i >= list.size()) {
+    throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + "): " +
+                         FieldKey(prefix, i) + " fehlt in der Abfragedefinition");
+  }
+  return list[i];
+}
+
+}  // namespace
+
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative || text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return {};
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return {};
+    value = value * 10 + (c - '0');
+    if (value > std::int64_t{INT32_MAX} + 1) return {};
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) return {};
+  return static_cast<std::int32_t>(value);
+}
+
+void GetFieldValues(RunState& state, Tdm1& dm1) {
+  for (size_t i = 0; i < state.FieldNames.size(); ++i) {
+    state.FieldValues.push_back(dm1.Qry1.Fields(static_cast<int>(i)).AsString());
+    Entry(state.FieldTypes, i, "FTYP", state);
+    const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
+    if (!WholeNumber(length)) {
+      throw ConversionError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + "): " +
+                            FieldKey("FLEN", i) + " = '" + length + "' ist keine ganze Zahl");
+    }
+  }
+}
+
+}  // namespace seltobat

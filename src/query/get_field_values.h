@@ -1,0 +1,29 @@
+// Takes the first record's columns, by position, as the values of the fields.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "db/data_module.h"
+#include "driver/run_state.h"
+
+namespace seltobat {
+
+// A field length that is not a whole number.
+class ConversionError : public RunError {
+ public:
+  explicit ConversionError(const std::string& message)
+      : RunError(kStatusBadDefinition, message,
+                 "Fehler beim Uebernehmen der Feldwerte\n" + message + "\n\n") {}
+};
+
+// Column i of the current record for field name i. Every field needs a type
+// entry and a length entry that is a whole number; otherwise the run ends with
+// ListIndexError or ConversionError.
+void GetFieldValues(RunState& state, Tdm1& dm1);
+
+// An optional sign and decimal digits, within the 32-bit range; nothing else.
+std::optional<std::int32_t> WholeNumber(std::string_view text);
+
+}  // namespace seltobat

@@ -1,0 +1,19 @@
+// Loads the statement and the field lists of one query definition.
+#pragma once
+
+#include <string>
+
+#include "driver/run_state.h"
+
+namespace seltobat {
+
+// The query definition file of a database system: the executable's path with
+// its extension replaced by "." + dbSys + ".INI".
+std::string QueryFilePath(const std::string& executablePath, const std::string& dbSys);
+
+// 0 when a statement was loaded, 3 when the section holds none.
+int GetIniValues(RunState& state, const std::string& prmSec);
+// The same, from a given query definition file.
+int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath);
+
+}  // namespace seltobat

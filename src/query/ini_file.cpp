@@ -1,0 +1,88 @@
+#include "query/ini_file.h"
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace seltobat {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Fold(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return folded;
+}
+
+std::string Compose(std::string_view section, std::string_view key) {
+  std::string composed = Fold(section);
+  composed.push_back('\0');
+  composed += Fold(key);
+  return composed;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
+IniFile IniFile::Load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) return {};
+  return Parse(content);
+}
+
+IniFile IniFile::Parse(std::string_view content) {
+  IniFile ini;
+  if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+
+  std::set<std::string, std::less<>> seenSections;
+  std::string section;
+  bool inSection = false;  // false before the first section and in a repeated one
+  while (!content.empty()) {
+    size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    line = Trim(line);
+    if (line.empty() || line.front() == ';') continue;
+    if (line.front() == '[') {
+      size_t close = line.rfind(']');
+      if (close == std::string_view::npos) continue;  // not a section header
+      section = Fold(Trim(line.substr(1, close - 1)));
+      inSection = seenSections.insert(section).second;
+      continue;
+    }
+    if (!inSection) continue;
+    size_t equals = line.find('=');
+    std::string_view key = Trim(line.substr(0, equals));
+    std::string_view value =
+        equals == std::string_view::npos ? std::string_view{} : Unquote(Trim(line.substr(equals + 1)));
+    ini.values_.emplace(Compose(section, key), std::string(value));  // the first one wins
+  }
+  return ini;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key) const {
+  auto found = values_.find(Compose(section, key));
+  return found == values_.end() ? std::string() : found->second;
+}
+
+}  // namespace seltobat

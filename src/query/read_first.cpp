@@ -1,0 +1,81 @@
+#include "query/read_first.h"
+
+#include "driver/console.h"
+#include "driver/exit_status.h"
+#include "driver/platform.h"
+#include "query/placeholder.h"
+
+namespace seltobat {
+namespace {
+
+// A trace line group and its pause; nothing at all while the trace is off.
+void Step(const RunState& state, std::string_view line) {
+  if (state.DebugMode != 1) return;
+  Print(line);
+  PauseTrace();
+}
+
+// "Exception bei Datenbank <operation>", the statement as sent, the error's text.
+void PrintError(const Query& query, std::string_view operation, const DatabaseError& error) {
+  std::string block = "Exception bei Datenbank ";
+  block.append(operation).append("\n").append(query.SqlText()).append(error.what()).append("\n\n");
+  Print(block);
+}
+
+// A failed Prepare or Open ends the step; the pause comes with or without trace.
+int Failed(const RunState& state, const Query& query, std::string_view operation,
+           const DatabaseError& error) {
+  PrintError(query, operation, error);
+  Trace(state, "  Exception bei Datenbank " + std::string(operation) + "\n");
+  PauseTrace();
+  return kStatusQueryFailed;
+}
+
+}  // namespace
+
+int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
+  Query& Qry1 = dm1.Qry1;
+  Step(state, "Str ReadFirst\n");
+
+  const KeyedStatement TempSql = InsertKeyValue(state.SqlCopy, P01Parm);
+  TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
+  for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
+  Step(state, "");  // one pause after the statement block
+
+  Step(state, "  Datenbank Close\n");
+  Qry1.Close();
+  Step(state, "  Datenbank SQL-Clear\n");
+  Qry1.SqlClear();
+  Step(state, "  Datenbank AddSql\n");
+  Qry1.SqlAdd(TempSql.sql);
+  Qry1.Params = TempSql.params;
+
+  // Some drivers find a statement's faults when preparing it, others when
+  // opening it; both are reported alike.
+  Step(state, "  Datenbank Prepare\n");
+  try {
+    if (!Qry1.Prepared()) Qry1.Prepare();
+  } catch (const DatabaseError& error) {
+    return Failed(state, Qry1, "Prepare", error);
+  }
+  Step(state, "  Datenbank Open\n");
+  try {
+    Qry1.Open();
+  } catch (const DatabaseError& error) {
+    return Failed(state, Qry1, "Open", error);
+  }
+
+  Step(state, "  Datenbank FindFirst\n");
+  bool found = false;
+  try {
+    found = Qry1.FindFirst();
+  } catch (const DatabaseError& error) {
+    PrintError(Qry1, "FindFirst", error);
+  }
+  if (found && Qry1.Fields(0).AsString().empty()) found = false;
+
+  Step(state, "End ReadFirst\n");
+  return found ? kStatusOk : kStatusQueryFailed;
+}
+
+}  // namespace seltobat

@@ -1,0 +1,15 @@
+// Runs the statement with the key value and finds its first record.
+#pragma once
+
+#include <string>
+
+#include "db/data_module.h"
+#include "driver/run_state.h"
+
+namespace seltobat {
+
+// 0 when the query stands on a first record whose first column is not empty,
+// 23 otherwise. Database errors of Prepare, Open and FindFirst are reported here.
+int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm);
+
+}  // namespace seltobat
