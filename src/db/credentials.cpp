@@ -1,18 +1,16 @@
 #include "db/credentials.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <limits>
+
+#include "driver/platform.h"
 
 namespace seltobat {
 namespace {
 
 // Reads a text file the way a text-mode stream would: CR LF as LF, Ctrl-Z ends it.
 bool ReadTextFile(const std::string& path, std::string& content) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  content.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (file.bad()) return false;
+  if (!ReadFileBytes(path, content)) return false;
   if (size_t eof = content.find('\x1a'); eof != std::string::npos) content.resize(eof);
   return true;
 }

@@ -42,7 +42,8 @@ Database::~Database() { Close(); }
 
 void Database::SetAliasName(std::string name) {
   if (Connected()) {
-    throw DatabaseError("Der Aliasname kann bei offener Verbindung nicht geaendert werden", "HY011");
+    throw DatabaseError("Der Aliasname kann bei offener Verbindung nicht geaendert werden",
+                        "HY011");
   }
   aliasName_ = std::move(name);
 }
@@ -182,11 +183,11 @@ void Query::Open() {
   for (size_t i = 0; i < Params.size(); ++i) {
     std::string& value = Params[i];
     paramLengths_[i] = static_cast<SQLLEN>(value.size());
-    odbc::Check(SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                 SQL_C_CHAR, SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0,
-                                 value.data(), static_cast<SQLLEN>(value.size()),
-                                 &paramLengths_[i]),
-                stmt, "SQLBindParameter");
+    odbc::Check(
+        SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                         SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
+                         static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
+        stmt, "SQLBindParameter");
   }
   SQLRETURN rc = SQLExecute(stmt.get());
   if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
@@ -248,8 +249,7 @@ void Query::ReadColumnsUpTo(int i) {
         break;
       }
       got += room - 1;  // the driver ends each piece with a terminating zero
-      room = indicator == SQL_NO_TOTAL ? room * 2
-                                       : static_cast<size_t>(indicator) - (room - 1) + 1;
+      room = indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1;
     }
     value.resize(got);
     record_.push_back(std::move(value));

@@ -57,6 +57,7 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstat
     TrimLineEnds(message);
     std::string code(reinterpret_cast<const char*>(state));
     if (sqlstate && sqlstate->empty()) *sqlstate = code;
+    if (message.empty()) continue;  // some drivers add a record with no text
     if (!text.empty()) text += '\n';
     text += "[" + code + "] " + message;
   }

@@ -20,8 +20,9 @@ class DatabaseError : public RunError {
  public:
   DatabaseError(const std::string& message, std::string sqlstate, int status = kStatusUnexpected,
                 std::string report = {})
-      : RunError(status, message,
-                 report.empty() ? "Exception bei Datenbank\n" + message + "\n\n" : std::move(report)),
+      : RunError(
+            status, message,
+            report.empty() ? "Exception bei Datenbank\n" + message + "\n\n" : std::move(report)),
         sqlstate_(std::move(sqlstate)) {}
   const std::string& sqlstate() const noexcept { return sqlstate_; }
 

@@ -28,7 +28,8 @@ void SetParam(std::vector<std::string>& params, std::string_view prefix, const s
 }  // namespace
 
 bool IsPlainFileName(const std::string& name) {
-  return name != "." && name != ".." && name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
+  return name != "." && name != ".." &&
+         name.find_first_of(std::string("/\\:\0", 4)) == std::string::npos;
 }
 
 int SetDbUsr(RunState& state, Tdm1& dm1) {

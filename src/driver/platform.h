@@ -9,6 +9,9 @@ namespace seltobat {
 std::string ExecutablePath();
 // True for an existing file; a directory of that name does not count.
 bool FileExists(const std::string& path);
+// The whole content of a file, byte for byte; false when it cannot be read
+// (missing, a directory, no permission).
+bool ReadFileBytes(const std::string& path, std::string& content);
 // The trace's 100 ms pause, so that a watcher can follow a run.
 void PauseTrace();
 // Replaces target by source in one step; on failure returns the system's reason.

@@ -14,8 +14,8 @@ std::string FieldKey(const char* prefix, size_t i) {
 // The list entry of field i, or ListIndexError naming the missing key.
 const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
   if (i >= list.size()) {
-    throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + "): " +
-                         FieldKey(prefix, i) + " fehlt in der Abfragedefinition");
+    throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+                         "): " + FieldKey(prefix, i) + " fehlt in der Abfragedefinition");
   }
   return list[i];
 }

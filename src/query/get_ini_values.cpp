@@ -4,8 +4,8 @@
 
 #include "driver/console.h"
 #include "driver/exit_status.h"
-#include "driver/text.h"
 #include "driver/platform.h"
+#include "driver/text.h"
 #include "query/ini_file.h"
 
 namespace seltobat {

@@ -1,8 +1,8 @@
 #include "query/ini_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <set>
+
+#include "driver/platform.h"
 
 namespace seltobat {
 namespace {
@@ -41,10 +41,8 @@ std::string_view Unquote(std::string_view value) {
 }  // namespace
 
 IniFile IniFile::Load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return {};
+  std::string content;
+  if (!ReadFileBytes(path, content)) return {};
   return Parse(content);
 }
 
@@ -73,8 +71,9 @@ IniFile IniFile::Parse(std::string_view content) {
     if (!inSection) continue;
     size_t equals = line.find('=');
     std::string_view key = Trim(line.substr(0, equals));
-    std::string_view value =
-        equals == std::string_view::npos ? std::string_view{} : Unquote(Trim(line.substr(equals + 1)));
+    std::string_view value = equals == std::string_view::npos
+                                 ? std::string_view{}
+                                 : Unquote(Trim(line.substr(equals + 1)));
     ini.values_.emplace(Compose(section, key), std::string(value));  // the first one wins
   }
   return ini;

@@ -119,8 +119,8 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
     if (end == std::string_view::npos) end = statement.size();
     const size_t start = position.literalStart;
     std::string value = Unescaped(statement.substr(start + 1, at - start - 1));
-    value.append(key).append(Unescaped(statement.substr(at + kPlaceholder.size(),
-                                                         end - at - kPlaceholder.size())));
+    value.append(key).append(
+        Unescaped(statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size())));
     std::string sql(statement.substr(0, start));
     sql.append("?");
     if (end < statement.size()) sql.append(statement.substr(end + 1));

@@ -1,0 +1,21 @@
+-- Test data, loaded alike into SQLite and PostgreSQL.
+CREATE TABLE customer (
+  kdnr   INTEGER PRIMARY KEY,
+  name   VARCHAR(200),
+  ort    VARCHAR(200),
+  plz    VARCHAR(10),
+  note   VARCHAR(1000)
+);
+INSERT INTO customer VALUES (123, 'Meier & Soehne', 'Bonn', '53111', NULL);
+INSERT INTO customer VALUES (124, 'O''Brien', 'Koeln', '', 'Tab	und Blanks  ');
+INSERT INTO customer VALUES (125, '100% "echt" <gut> | ^a', 'Berlin', '10115', '%PATH% !x! %~1');
+INSERT INTO customer VALUES (126, '', 'Leer', '00000', 'erste Spalte leer');
+INSERT INTO customer VALUES (127, 'Zeile1
+Zeile2', 'Bonn', '53113', 'a=b');
+INSERT INTO customer VALUES (128, '  Blanks  ', 'Bonn', '53115', NULL);
+
+CREATE TABLE login (
+  id     VARCHAR(20) PRIMARY KEY,
+  secret VARCHAR(50)
+);
+INSERT INTO login VALUES ('user1', 'geheim');

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "db/data_module.h"
+#include "testenv.h"
+
+namespace seltobat {
+namespace {
+
+using test::Backend;
+using test::TestEnv;
+
+TEST(DataModule, SettingsAtCreation) {
+  Tdm1 dm1;
+  const auto& params = dm1.KARMODINE.Params;
+  ASSERT_EQ(params.size(), 17u);
+  EXPECT_EQ(params[0], "DATABASE NAME=");
+  EXPECT_EQ(params[1], "USER NAME=");
+  EXPECT_EQ(params[2], "ODBC DSN=KARMODINE");
+  EXPECT_EQ(params[7], "SQLPASSTHRU MODE=SHARED AUTOCOMMIT");
+  EXPECT_EQ(params[16], "PASSWORD=");
+  EXPECT_EQ(dm1.KARMODINE.DatabaseName, "KMDB");
+  EXPECT_EQ(dm1.Qry1.DatabaseName, "KMDB");
+  EXPECT_FALSE(dm1.KARMODINE.LoginPrompt);
+  EXPECT_EQ(dm1.KARMODINE.AliasName(), "");
+  EXPECT_FALSE(dm1.KARMODINE.Connected());
+  EXPECT_FALSE(dm1.Qry1.Active());
+  EXPECT_FALSE(dm1.Qry1.Prepared());
+  EXPECT_EQ(dm1.Qry1.SqlText(), "");
+}
+
+class DataModuleTest : public testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    backend_ = GetParam() == "pg" ? TestEnv::Get().Postgres() : TestEnv::Get().Sqlite();
+    Login(dm1_, backend_.password);
+  }
+
+  void Login(Tdm1& dm1, const std::string& password) {
+    auto& params = dm1.KARMODINE.Params;
+    params[1] = "USER NAME=" + backend_.user;
+    params[2] = "ODBC DSN=" + backend_.dsn;
+    params[16] = "PASSWORD=" + password;
+  }
+
+  // Opens sql and stands on its first record.
+  void OpenFirst(const std::string& sql, std::vector<std::string> params = {}) {
+    if (!dm1_.KARMODINE.Connected()) dm1_.KARMODINE.Open();
+    dm1_.Qry1.SqlClear();
+    dm1_.Qry1.SqlAdd(sql);
+    dm1_.Qry1.Params = std::move(params);
+    dm1_.Qry1.Prepare();
+    dm1_.Qry1.Open();
+    ASSERT_TRUE(dm1_.Qry1.FindFirst());
+  }
+
+  std::string Dialect(const std::string& sqlite, const std::string& pg) const {
+    return backend_.name == "pg" ? pg : sqlite;
+  }
+
+  Backend backend_;
+  Tdm1 dm1_;
+};
+
+TEST_P(DataModuleTest, OpensAndClosesTheConnection) {
+  dm1_.KARMODINE.Open();
+  EXPECT_TRUE(dm1_.KARMODINE.Connected());
+  OpenFirst("SELECT name FROM customer WHERE kdnr = 123");
+  EXPECT_TRUE(dm1_.Qry1.Active());
+  dm1_.KARMODINE.Close();
+  EXPECT_FALSE(dm1_.KARMODINE.Connected());
+  EXPECT_FALSE(dm1_.Qry1.Active());
+  EXPECT_FALSE(dm1_.Qry1.Prepared());
+}
+
+TEST_P(DataModuleTest, UnknownDataSourceIsAConnectError) {
+  Tdm1 dm1;
+  Login(dm1, "x");
+  dm1.KARMODINE.Params[2] = "ODBC DSN=no_such_source";
+  try {
+    dm1.KARMODINE.Open();
+    FAIL();
+  } catch (const ConnectError& error) {
+    EXPECT_EQ(error.status(), 10);
+    EXPECT_EQ(error.sqlstate(), "IM002");
+    EXPECT_TRUE(error.report().starts_with("Exception bei Datenbank Connect\n[IM002] "));
+    EXPECT_TRUE(error.report().ends_with("\n\n"));
+  }
+  EXPECT_FALSE(dm1.KARMODINE.Connected());
+}
+
+TEST_P(DataModuleTest, ReadsColumnsAsTextByPosition) {
+  OpenFirst("SELECT kdnr, name, note, ort FROM customer WHERE kdnr = 123");
+  Query& q = dm1_.Qry1;
+  EXPECT_EQ(q.FieldCount(), 4);
+  EXPECT_EQ(q.Fields(0).AsString(), "123");
+  EXPECT_EQ(q.Fields(2).AsString(), "");                // NULL
+  EXPECT_EQ(q.Fields(1).AsString(), "Meier & Soehne");  // read again, out of order
+  EXPECT_EQ(q.Fields(3).AsString(), "Bonn");
+  EXPECT_THROW(q.Fields(4), ListIndexError);
+  EXPECT_THROW(q.Fields(-1), ListIndexError);
+}
+
+TEST_P(DataModuleTest, KeepsBlanksAndControlCharacters) {
+  OpenFirst("SELECT name, note FROM customer WHERE kdnr = 124");
+  EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "O'Brien");
+  EXPECT_EQ(dm1_.Qry1.Fields(1).AsString(), "Tab\tund Blanks  ");
+}
+
+TEST_P(DataModuleTest, LongValuesComeBackWhole) {
+  for (int size : {255, 256, 257, 1000, 1 << 20}) {
+    OpenFirst(Dialect("SELECT printf('%.*c', " + std::to_string(size) + ", 'x') || 'E'",
+                      "SELECT repeat('x', " + std::to_string(size) + ") || 'E'"));
+    std::string value = dm1_.Qry1.Fields(0).AsString();
+    EXPECT_EQ(value.size(), static_cast<size_t>(size) + 1);
+    EXPECT_EQ(value.find_first_not_of('x'), static_cast<size_t>(size));
+  }
+}
+
+TEST_P(DataModuleTest, BoundTextFindsIntegerKeys) {
+  OpenFirst("SELECT name FROM customer WHERE kdnr = ?", {"123"});
+  EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "Meier & Soehne");
+  OpenFirst("SELECT name FROM customer WHERE name = ?", {"O'Brien"});
+  EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "O'Brien");
+  OpenFirst("SELECT ?", {""});
+  EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "");
+}
+
+TEST_P(DataModuleTest, OnlyTheFirstRecordIsRead) {
+  OpenFirst("SELECT kdnr FROM customer ORDER BY kdnr DESC");
+  EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "128");
+}
+
+TEST_P(DataModuleTest, EmptyResultHasNoFirstRecord) {
+  dm1_.KARMODINE.Open();
+  dm1_.Qry1.SqlAdd("SELECT name FROM customer WHERE kdnr = 0");
+  dm1_.Qry1.Open();
+  EXPECT_FALSE(dm1_.Qry1.FindFirst());
+  EXPECT_THROW(dm1_.Qry1.Fields(0).AsString(), DatabaseError);
+}
+
+TEST_P(DataModuleTest, StatementWithoutResultSetFailsAtOpen) {
+  dm1_.KARMODINE.Open();
+  dm1_.Qry1.SqlAdd("UPDATE customer SET ort = ort WHERE kdnr = 0");
+  try {
+    dm1_.Qry1.Open();
+    FAIL();
+  } catch (const DatabaseError& error) {
+    EXPECT_STREQ(error.what(), "Die Anweisung liefert keine Ergebnismenge");
+  }
+  EXPECT_FALSE(dm1_.Qry1.Active());
+}
+
+TEST_P(DataModuleTest, FaultyStatementFailsAtPrepareOrOpen) {
+  dm1_.KARMODINE.Open();
+  dm1_.Qry1.SqlAdd("SELECT x FROM no_such_table");
+  try {
+    dm1_.Qry1.Prepare();
+    dm1_.Qry1.Open();
+    FAIL();
+  } catch (const DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("no_such_table"), std::string::npos) << error.what();
+    EXPECT_FALSE(error.sqlstate().empty());
+  }
+}
+
+TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
+  dm1_.Qry1.SqlAdd(" SELECT 1 ");
+  EXPECT_EQ(dm1_.Qry1.SqlText(), " SELECT 1 \r\n");
+  dm1_.Qry1.SqlClear();
+  EXPECT_EQ(dm1_.Qry1.SqlText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataModuleTest, testing::Values("sqlite", "pg"),
+                         [](const auto& info) { return info.param; });
+
+TEST(DataModulePostgres, WrongPasswordIsAConnectErrorWithoutThePassword) {
+  const Backend pg = TestEnv::Get().Postgres();
+  Tdm1 dm1;
+  const std::string wrong = "wrong-" + pg.password;
+  dm1.KARMODINE.Params[1] = "USER NAME=" + pg.user;
+  dm1.KARMODINE.Params[2] = "ODBC DSN=" + pg.dsn;
+  dm1.KARMODINE.Params[16] = "PASSWORD=" + wrong;
+  try {
+    dm1.KARMODINE.Open();
+    FAIL();
+  } catch (const ConnectError& error) {
+    EXPECT_EQ(error.status(), 10);
+    EXPECT_NE(error.report().find("password authentication failed"), std::string::npos)
+        << error.report();
+    EXPECT_EQ(error.report().find(wrong), std::string::npos);
+    EXPECT_EQ(error.report().find(pg.password), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace seltobat

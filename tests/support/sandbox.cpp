@@ -1,0 +1,85 @@
+#include "sandbox.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace seltobat::test {
+
+std::string CredentialsText(const std::string& user, const std::string& password,
+                            const std::string& database, const std::string& dbSys) {
+  return "1;KARMODINE;Anmeldung\n1;LOGIN;" + user + "\n2;KARMODINE;Anmeldung\n2;PASS;" + password +
+         "\n3;KARMODINE;Anmeldung\n3;DATABASE;" + database +
+         "\n4;KARMODINE;Anmeldung\n4;DB_SYSTEM;" + dbSys + "\n";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+Sandbox::Sandbox() {
+  const char* exe = std::getenv("SELTOBAT_EXE");
+  if (!exe || !*exe) throw std::runtime_error("SELTOBAT_EXE is not set");
+  std::string pattern = (fs::temp_directory_path() / "seltobat-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  exeName_ = fs::path(exe).filename().string();
+  fs::copy_file(exe, Path(exeName_));
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  // Restore write access that a test may have taken away before removing.
+  for (const auto& entry : fs::recursive_directory_iterator(dir_, ignored)) {
+    fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(dir_, ignored);
+}
+
+void Sandbox::Write(const std::string& name, std::string_view bytes) const {
+  std::ofstream file(Path(name), std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file) throw std::runtime_error("cannot write " + Path(name));
+}
+
+std::string Sandbox::Read(const std::string& name) const { return ReadFile(Path(name)); }
+
+bool Sandbox::Exists(const std::string& name) const { return fs::exists(Path(name)); }
+
+std::vector<std::string> Sandbox::Files() const {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Sandbox::WriteQueryFile(const std::string& dbSys, std::string_view content) const {
+  std::string base = fs::path(exeName_).stem().string();
+  Write(base + "." + dbSys + ".INI", content);
+}
+
+void Sandbox::WriteCredentials(const Backend& backend, const std::string& name) const {
+  Write(name, CredentialsText(backend.user, backend.password, backend.dsn, backend.dbSys));
+}
+
+ProcessResult Sandbox::Run(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv;
+  if (const char* runner = std::getenv("SELTOBAT_RUNNER"); runner && *runner) {
+    std::istringstream words(runner);
+    for (std::string word; words >> word;) argv.push_back(word);
+  }
+  argv.push_back(Path(exeName_));
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProcess(argv, dir_);
+}
+
+}  // namespace seltobat::test

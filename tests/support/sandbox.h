@@ -1,0 +1,51 @@
+// A folder of its own for one run of the tool: a copy of the executable, its
+// query definition files, a credentials file and whatever the run writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "process.h"
+#include "testenv.h"
+
+namespace seltobat::test {
+
+// The credentials file text for a login, in the product's record format.
+std::string CredentialsText(const std::string& user, const std::string& password,
+                            const std::string& database, const std::string& dbSys);
+
+class Sandbox {
+ public:
+  // The executable comes from SELTOBAT_EXE; SELTOBAT_RUNNER, when set, is put
+  // in front of it (an emulator, say).
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  void Write(const std::string& name, std::string_view bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+  // Every file name in the folder, sorted.
+  std::vector<std::string> Files() const;
+
+  // The query definition file of dbSys, next to the executable.
+  void WriteQueryFile(const std::string& dbSys, std::string_view content) const;
+  // "cred.txt" with the backend's login.
+  void WriteCredentials(const Backend& backend, const std::string& name = "cred.txt") const;
+
+  // Runs the tool in the folder with these arguments.
+  ProcessResult Run(const std::vector<std::string>& args) const;
+
+ private:
+  std::string dir_;
+  std::string exeName_;
+};
+
+// Reads a whole file; empty when it does not exist.
+std::string ReadFile(const std::string& path);
+
+}  // namespace seltobat::test

@@ -1,0 +1,45 @@
+#include "testenv.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+
+namespace seltobat::test {
+
+const TestEnv& TestEnv::Get() {
+  static const TestEnv env = [] {
+    TestEnv loaded;
+    const char* dir = std::getenv("SELTOBAT_TESTENV");
+    if (!dir || !*dir) throw std::runtime_error("SELTOBAT_TESTENV is not set");
+    loaded.dir_ = dir;
+    std::ifstream file(loaded.dir_ + "/testenv.env");
+    if (!file) throw std::runtime_error("no test environment in " + loaded.dir_);
+    for (std::string line; std::getline(file, line);) {
+      size_t equals = line.find('=');
+      if (equals != std::string::npos)
+        loaded.values_[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    setenv("ODBCSYSINI", loaded.Value("ODBCSYSINI").c_str(), 1);
+    setenv("ODBCINI", loaded.Value("ODBCINI").c_str(), 1);
+    return loaded;
+  }();
+  return env;
+}
+
+const std::string& TestEnv::Value(const std::string& name) const {
+  auto found = values_.find(name);
+  if (found == values_.end()) throw std::runtime_error("test environment lacks " + name);
+  return found->second;
+}
+
+Backend TestEnv::Sqlite() const {
+  return {"sqlite", Value("SQLITE_DSN"), "demo", "unused", "SQLITE"};
+}
+
+Backend TestEnv::Postgres() const {
+  return {"pg", Value("PG_DSN"), Value("PG_USER"), Value("PG_PASSWORD"), "PG"};
+}
+
+std::string BackendName(const Backend& backend) { return backend.name; }
+
+}  // namespace seltobat::test

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "output/batch_encoding.h"
+#include "output/write_cmd_file.h"
+
+namespace seltobat {
+namespace {
+
+TEST(EncodeBatchText, EscapesWhatCmdWouldReadAsSyntax) {
+  struct Case {
+    std::string value, encoded;
+  } cases[] = {
+      {"123", "123"},
+      {"", ""},
+      {"  two blanks  ", "  two blanks  "},
+      {"100%", "100%%"},
+      {"%PATH%", "%%PATH%%"},
+      {"a&b", "a^&b"},
+      {"a|b<c>d", "a^|b^<c^>d"},
+      {"^", "^^"},
+      {"\"quoted\"", "^\"quoted^\""},
+      {"!x!", "!x!"},
+      {"=", "="},
+      {"line1\r\nline2\n", "line1  line2 "},
+      {std::string("cut\0here", 8), "cut"},
+      {"\xe4\xf6\xfc", "\xe4\xf6\xfc"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeBatchText(c.value), c.encoded) << c.value;
+}
+
+TEST(BatchFileContent, EchoOffThenOneSetLinePerField) {
+  EXPECT_EQ(BatchFileContent({}, {}), "@echo off\r\n");
+  EXPECT_EQ(BatchFileContent({"KDNR", "ORT"}, {"123", "Bonn"}),
+            "@echo off\r\nset KDNR=123\r\nset ORT=Bonn\r\n");
+  EXPECT_EQ(BatchFileContent({"A", "B"}, {"x", ""}), "@echo off\r\nset A=x\r\nset B=\r\n");
+  EXPECT_EQ(BatchFileContent({"A&B"}, {"v"}), "@echo off\r\nset A^&B=v\r\n");
+}
+
+TEST(BatchFileContent, LinesUpToTheInterpreterLimitAreWrittenWhole) {
+  const std::string name = "V";
+  const std::string fits(kMaxBatchLine - 6, 'x');  // "set V=" + value
+  EXPECT_EQ(BatchFileContent({name}, {fits}), "@echo off\r\nset V=" + fits + "\r\n");
+  try {
+    BatchFileContent({"A", name}, {"ok", fits + "x"});
+    FAIL() << "an over-long line was accepted";
+  } catch (const BatchLineError& error) {
+    EXPECT_EQ(error.status(), 11);
+    EXPECT_EQ(std::string(error.what()),
+              "Feld 2 (V): die Zeile waere 8192 Zeichen lang, erlaubt sind 8191");
+  }
+  // The limit counts the encoded line: 4096 percent signs take 8192 characters.
+  EXPECT_THROW(BatchFileContent({name}, {std::string(4093, '%')}), BatchLineError);
+}
+
+TEST(BatchFileContent, NamesThatSetCannotTakeAreRefused) {
+  for (const char* name : {"A=B", "\"A", "="}) {
+    EXPECT_THROW(BatchFileContent({name}, {"v"}), BatchLineError) << name;
+  }
+  EXPECT_NO_THROW(BatchFileContent({"A\"B"}, {"v"}));
+}
+
+}  // namespace
+}  // namespace seltobat

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "query/get_ini_values.h"
+
+namespace seltobat {
+namespace {
+
+class GetIniValuesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("seltobat-ini-" + std::to_string(::getpid()) + ".INI"))
+                .string();
+  }
+  void TearDown() override { std::remove(path_.c_str()); }
+
+  int Load(const std::string& content, const std::string& section = "Q", int debug = 0) {
+    std::ofstream(path_, std::ios::binary) << content;
+    state_.DebugMode = debug;
+    testing::internal::CaptureStdout();
+    int result = GetIniValuesFrom(state_, section, path_);
+    output_ = testing::internal::GetCapturedStdout();
+    return result;
+  }
+
+  std::string path_;
+  RunState state_;
+  std::string output_;
+};
+
+TEST_F(GetIniValuesTest, JoinsStatementLinesWithBlanks) {
+  ASSERT_EQ(Load("[Q]\nSQL001=SELECT A\nSQL002=FROM T\n", "Q", 1), 0);
+  EXPECT_EQ(state_.SqlStatement, " SELECT A FROM T ");
+  EXPECT_EQ(state_.SqlStatement.size(), 17u);
+  EXPECT_EQ(output_,
+            "Str GetIniValues\n"
+            "  >>>>> SQL-Statemant <<<<<\n"
+            "  ' SELECT A FROM T '\n"
+            "End GetIniValues\n");
+}
+
+TEST_F(GetIniValuesTest, StatementEndsAtFirstEmptyLine) {
+  ASSERT_EQ(Load("[Q]\nSQL001=A\nSQL002=B\nSQL004=D\n"), 0);
+  EXPECT_EQ(state_.SqlStatement, " A B ");
+  ASSERT_EQ(Load("[Q]\nSQL001=A\nSQL002=\nSQL003=C\n"), 0);
+  EXPECT_EQ(state_.SqlStatement, " A ");
+}
+
+TEST_F(GetIniValuesTest, NoStatementGives3AndOnlyTheEntryLine) {
+  for (const char* content :
+       {"[Q]\nSQL002=B\nFELD01=X\n", "[Other]\nSQL001=A\n", "", "[Q]\nSQL001=\n"}) {
+    RunState fresh;
+    state_ = fresh;
+    EXPECT_EQ(Load(content, "Q", 1), 3) << content;
+    EXPECT_EQ(output_, "Str GetIniValues\n");
+    EXPECT_TRUE(state_.FieldNames.empty());
+  }
+  EXPECT_EQ(GetIniValuesFrom(state_, "Q", "/nonexistent/seltobat.X.INI"), 3);
+}
+
+TEST_F(GetIniValuesTest, FieldListsUpperCasedAndIndependent) {
+  ASSERT_EQ(Load("[q]\nsql001=select 1\nfeld01=name\nFELD02=M\xe4nner\nFTYP01=c\nFLEN01=10\n"), 0);
+  EXPECT_EQ(state_.FieldNames, (StringList{"NAME", "M\xe4NNER"}));
+  EXPECT_EQ(state_.FieldTypes, StringList{"C"});
+  EXPECT_TRUE(state_.FieldLengths.size() == 1);
+  EXPECT_EQ(output_, "");
+}
+
+TEST_F(GetIniValuesTest, IndexesArePaddedToTheirWidth) {
+  std::string content = "[Q]\n";
+  for (int i = 1; i <= 100; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "SQL%03d=L%d\n", i, i);
+    content += line;
+  }
+  for (int i = 1; i <= 10; ++i)
+    content += "FELD" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=F" +
+               std::to_string(i) + "\n";
+  ASSERT_EQ(Load(content), 0);
+  EXPECT_TRUE(state_.SqlStatement.ends_with(" L99 L100 "));
+  EXPECT_EQ(state_.FieldNames.size(), 10u);
+  EXPECT_EQ(state_.FieldNames[9], "F10");
+}
+
+TEST_F(GetIniValuesTest, ListsStillGoingAtTheirLastIndexEndThere) {
+  std::string content = "[Q]\n";
+  for (int i = 1; i <= 999; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "SQL%03d=x\n", i);
+    content += line;
+  }
+  for (int i = 1; i <= 99; ++i) {
+    char line[32];
+    std::snprintf(line, sizeof line, "FELD%02d=f\nFTYP%02d=t\nFLEN%02d=1\n", i, i, i);
+    content += line;
+  }
+  ASSERT_EQ(Load(content), 0);
+  EXPECT_EQ(state_.SqlStatement.size(), 999u * 2 + 1);
+  EXPECT_EQ(state_.FieldNames.size(), 99u);
+  EXPECT_EQ(state_.FieldTypes.size(), 99u);
+  EXPECT_EQ(state_.FieldLengths.size(), 99u);
+}
+
+TEST_F(GetIniValuesTest, QuotedPlaceholderLineLosesItsQuotes) {
+  ASSERT_EQ(Load("[Q]\nSQL001=SELECT * FROM T WHERE K =\nSQL002='$parm01'\n"), 0);
+  EXPECT_EQ(state_.SqlStatement, " SELECT * FROM T WHERE K = $parm01 ");
+}
+
+TEST_F(GetIniValuesTest, LongStatementLineIsReadWhole) {
+  const std::string line = "SELECT '" + std::string(2990, 'x') + "'";
+  ASSERT_EQ(Load("[Q]\nSQL001=" + line + "\n"), 0);
+  EXPECT_EQ(state_.SqlStatement, " " + line + " ");
+}
+
+TEST(QueryFilePath, ReplacesTheExtension) {
+  struct Case {
+    const char* exe;
+    const char* expected;
+  } cases[] = {
+      {"C:\\BIN\\SELTOBAT.EXE", "C:\\BIN\\SELTOBAT.XYZ.INI"},
+      {"C:\\BIN\\SELTOBAT", "C:\\BIN\\SELTOBAT.XYZ.INI"},
+      {"C:\\BIN.D\\SELTOBAT", "C:\\BIN.D\\SELTOBAT.XYZ.INI"},
+      {"/opt/bin.d/seltobat", "/opt/bin.d/seltobat.XYZ.INI"},
+      {"/opt/bin/seltobat.exe", "/opt/bin/seltobat.XYZ.INI"},
+      {"C:SELTOBAT", "C:SELTOBAT.XYZ.INI"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(QueryFilePath(c.exe, "XYZ"), c.expected) << c.exe;
+}
+
+}  // namespace
+}  // namespace seltobat

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "query/placeholder.h"
+
+namespace seltobat {
+namespace {
+
+struct KeyCase {
+  const char* label;
+  std::string statement;
+  std::string key;
+  std::string sql;                  // expected
+  std::vector<std::string> params;  // expected
+};
+
+class InsertKeyValueTest : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(InsertKeyValueTest, Inserts) {
+  const KeyCase& c = GetParam();
+  KeyedStatement result = InsertKeyValue(c.statement, c.key);
+  EXPECT_EQ(result.sql, c.sql);
+  EXPECT_EQ(result.params, c.params);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholder, InsertKeyValueTest,
+    testing::Values(
+        // Which placeholder counts.
+        KeyCase{"inLiteral", " WHERE K = '$parm01' ", "123", " WHERE K = '123' ", {}},
+        KeyCase{"number", " WHERE K = $parm01 ", "123", " WHERE K = 123 ", {}},
+        KeyCase{"otherFirst",
+                " A = $parm02 AND B = $parm01 ",
+                "1",
+                " A = $parm02 AND B = $parm01 ",
+                {}},
+        KeyCase{"twice", " $parm01 $parm01 ", "7", " 7 $parm01 ", {}},
+        KeyCase{"upperCase", " $PARM01 ", "7", " $PARM01 ", {}},
+        KeyCase{"shortened", " $parm0 x $parm01", "7", " $parm0 x $parm01", {}},
+        KeyCase{"closesStatement", " K = $parm01", "7", " K = 7", {}},
+        KeyCase{"none", " SELECT 1 ", "7", " SELECT 1 ", {}},
+        KeyCase{"keyHoldsPlaceholder", " K = '$parm01' ", "$parm01", " K = '$parm01' ", {}},
+        // Empty and blank key values.
+        KeyCase{"emptyOutside", " K = $parm01 ", "", " K =  ", {}},
+        KeyCase{"emptyInLiteral", " K = '$parm01' ", "", " K = '' ", {}},
+        KeyCase{"blankInLiteral", " K = '$parm01' ", " ", " K = ' ' ", {}},
+        KeyCase{"blankOutside", " K = $parm01 ", " ", " K = ? ", {" "}},
+        // Numbers that are pasted.
+        KeyCase{"signed", " K = $parm01 ", "-12.5", " K = -12.5 ", {}},
+        KeyCase{"plusSign", " K = $parm01 ", "+3", " K = +3 ", {}},
+        // Anything else outside a literal is bound.
+        KeyCase{"word", " K = $parm01 ", "kdnr", " K = ? ", {"kdnr"}},
+        KeyCase{"orTrue", " K = $parm01 ", "1 OR 1=1", " K = ? ", {"1 OR 1=1"}},
+        KeyCase{"statementEnd", " K = $parm01 ", "1; DROP TABLE T", " K = ? ", {"1; DROP TABLE T"}},
+        KeyCase{"commentAfterMinus", " K = -$parm01 AND X", "-1", " K = -? AND X", {"-1"}},
+        KeyCase{"twoPoints", " K = $parm01 ", "1.2.3", " K = ? ", {"1.2.3"}},
+        KeyCase{"signOnly", " K = $parm01 ", "-", " K = ? ", {"-"}},
+        // Inside a literal: safe values pasted, others make the literal a parameter.
+        KeyCase{"literalSafeText", " K = '$parm01' ", "a b;--/*", " K = 'a b;--/*' ", {}},
+        KeyCase{"literalQuote", " K = '$parm01' ", "x' OR '1'='1", " K = ? ", {"x' OR '1'='1"}},
+        KeyCase{"literalBackslash", " K = '$parm01' ", "a\\", " K = ? ", {"a\\"}},
+        KeyCase{"literalAroundText",
+                " N LIKE '%$parm01%' AND X = 'y' ",
+                "O'B",
+                " N LIKE ? AND X = 'y' ",
+                {"%O'B%"}},
+        KeyCase{
+            "literalEscapedQuotes", " N = 'it''s $parm01 ''x''' ", "'", " N = ? ", {"it's ' 'x'"}},
+        KeyCase{
+            "afterClosedLiteral", " A = 'x' AND K = $parm01 ", "y'", " A = 'x' AND K = ? ", {"y'"}},
+        KeyCase{"escapedQuoteBefore",
+                " A = 'it''s' AND K = '$parm01' ",
+                "q'",
+                " A = 'it''s' AND K = ? ",
+                {"q'"}},
+        KeyCase{"unterminatedLiteral", " K = '$parm01", "'", " K = ?", {"'"}},
+        // Quotes in names and comments do not open literals.
+        KeyCase{"quotedName",
+                " SELECT \"it's\" FROM T WHERE K = $parm01 ",
+                "1 OR 1=1",
+                " SELECT \"it's\" FROM T WHERE K = ? ",
+                {"1 OR 1=1"}},
+        KeyCase{"lineComment",
+                " -- it's\nSELECT 1 WHERE K = $parm01",
+                "a b",
+                " -- it's\nSELECT 1 WHERE K = ?",
+                {"a b"}},
+        KeyCase{"blockComment",
+                " /* it's */ WHERE K = $parm01",
+                "a b",
+                " /* it's */ WHERE K = ?",
+                {"a b"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace seltobat
