@@ -1,0 +1,133 @@
+// The batch file of whole runs, byte for byte, and what failing runs leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+class BatchFile : public RunTest {};
+
+TEST_P(BatchFile, SeveralFieldsWithAwkwardValues) {
+  Define(CustomerSection());
+  struct Case {
+    const char* key;
+    std::string content;
+  } cases[] = {
+      {"123",
+       "@echo off\r\nset NAME=Meier ^& Soehne\r\nset ORT=Bonn\r\nset PLZ=53111\r\nset NOTE=\r\n"},
+      {"124",
+       "@echo off\r\nset NAME=O'Brien\r\nset ORT=Koeln\r\nset PLZ=\r\n"
+       "set NOTE=Tab\tund Blanks  \r\n"},
+      {"125",
+       "@echo off\r\nset NAME=100%% ^\"echt^\" ^<gut^> ^| ^^a\r\nset ORT=Berlin\r\n"
+       "set PLZ=10115\r\nset NOTE=%%PATH%% !x! %%~1\r\n"},
+      {"127",
+       "@echo off\r\nset NAME=Zeile1 Zeile2\r\nset ORT=Bonn\r\nset PLZ=53113\r\n"
+       "set NOTE=a=b\r\n"},
+      {"128", "@echo off\r\nset NAME=  Blanks  \r\nset ORT=Bonn\r\nset PLZ=53115\r\nset NOTE=\r\n"},
+  };
+  for (const Case& c : cases) {
+    ProcessResult result = Run("KUNDE", c.key);
+    EXPECT_EQ(result.status, 0) << c.key << "\n" << result.out;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(box_.Read("out.bat"), c.content) << c.key;
+  }
+  EXPECT_EQ(box_.Files(), (std::vector<std::string>{"cred.txt", "out.bat", "seltobat",
+                                                    "seltobat." + backend_.dbSys + ".INI"}));
+}
+
+TEST_P(BatchFile, NoFieldNamesGiveOnlyTheFirstLine) {
+  Define("[Q]\r\nSQL001=SELECT name FROM customer WHERE kdnr = 123\r\n");
+  box_.Write("out.bat", std::string(500, 'x'));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n");
+}
+
+TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
+  // "set LONG=" takes 9 of the 8191 characters a batch line may hold.
+  const std::string fits = Dialect("SELECT printf('%.*c', 8182, 'v')", "SELECT repeat('v', 8182)");
+  Define(Section("Q", {fits}, {"long"}));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset LONG=" + std::string(8182, 'v') + "\r\n");
+
+  const std::string tooLong =
+      Dialect("SELECT 'x', printf('%.*c', 8183, 'v')", "SELECT 'x', repeat('v', 8183)");
+  Define(Section("Q", {tooLong}, {"a", "long"}));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.out,
+            "Fehler beim Erstellen der Batchdatei\n"
+            "Feld 2 (LONG): die Zeile waere 8192 Zeichen lang, erlaubt sind 8191\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+}
+
+TEST_P(BatchFile, NameThatSetCannotTake) {
+  Define(
+      "[Q]\r\nSQL001=SELECT 1, 2\r\nFELD01=a\r\nFELD02=b=c\r\nFTYP01=C\r\nFTYP02=C\r\n"
+      "FLEN01=1\r\nFLEN02=1\r\n");
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.out,
+            "Fehler beim Erstellen der Batchdatei\n"
+            "Feld 2: der Name 'B=C' kann nicht mit set gesetzt werden\n\n");
+  EXPECT_FALSE(box_.Exists("out.bat"));
+}
+
+TEST_P(BatchFile, WriteFailuresGive12AndLeaveNothingBehind) {
+  Define(CustomerSection());
+  std::filesystem::create_directory(box_.Path("folder.bat"));
+  struct Case {
+    std::string target, message;
+  } cases[] = {
+      {"missing/out.bat",
+       "Fehler beim Schreiben der Batchdatei 'missing/out.bat': No such file or directory\n\n"},
+      {"folder.bat", "Fehler beim Schreiben der Batchdatei 'folder.bat': Is a directory\n\n"},
+      {"", "Fehler beim Schreiben der Batchdatei '': No such file or directory\n\n"},
+  };
+  const std::vector<std::string> before = box_.Files();
+  for (const Case& c : cases) {
+    ProcessResult result = box_.Run({"KUNDE", c.target, "cred.txt", "123"});
+    EXPECT_EQ(result.status, 12) << c.target;
+    EXPECT_EQ(result.out, c.message);
+    EXPECT_EQ(box_.Files(), before);
+  }
+}
+
+// Every run that fails leaves an earlier batch file byte for byte as it was.
+TEST_P(BatchFile, FailedRunsKeepTheEarlierFile) {
+  const std::string earlier = "@echo off\r\nset KEEP=me\r\n";
+  Define(CustomerSection() + Section("NOROW", {"SELECT 1 WHERE 1 = 0"}, {"x"}) +
+         Section("BADCOL", {"SELECT 1"}, {"x", "y"}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  } cases[] = {
+      {{"KUNDE", "out.bat", "cred.txt"}, 99},
+      {{"KUNDE", "out.bat", "missing.txt", "123"}, 99},
+      {{"NOSECTION", "out.bat", "cred.txt", "123"}, 3},
+      {{"NOROW", "out.bat", "cred.txt", "123"}, 23},
+      {{"KUNDE", "out.bat", "cred.txt", "999"}, 23},
+      {{"BADCOL", "out.bat", "cred.txt", "123"}, 11},
+      {{"KUNDE", "out.bat", "bad.txt", "123"}, 5},
+      {{"KUNDE", "out.bat", "nodsn.txt", "123"}, 10},
+  };
+  box_.Write("bad.txt", CredentialsText("u", "", "d", backend_.dbSys));
+  box_.Write("nodsn.txt", CredentialsText("u", "p", "no_such_source", backend_.dbSys));
+  for (const Case& c : cases) {
+    box_.Write("out.bat", earlier);
+    const std::vector<std::string> before = box_.Files();
+    ProcessResult result = box_.Run(c.args);
+    EXPECT_EQ(result.status, c.status) << c.args[0] << " " << c.args[2];
+    EXPECT_EQ(box_.Read("out.bat"), earlier);
+    EXPECT_EQ(box_.Files(), before);
+  }
+}
+
+SELTOBAT_ON_BOTH_BACKENDS(BatchFile);
+
+}  // namespace
+}  // namespace seltobat::test

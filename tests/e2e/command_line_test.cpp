@@ -1,0 +1,129 @@
+// Runs that end at the command line or the credentials check, before any
+// connection: status and console output byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+class CommandLine : public RunTest {};
+
+TEST_P(CommandLine, TooFewArgumentsGiveUsage) {
+  const std::string expected = kBanner + "Falsche anzahl Parameter\n\n" + kUsage;
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{}, {"KUNDE", "out.bat", "cred.txt"}, {"/D"}}) {
+    ProcessResult result = box_.Run(args);
+    EXPECT_EQ(result.status, 99);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_P(CommandLine, ThreeArgumentsAndSwitchPassTheCount) {
+  Define(CustomerSection());
+  ProcessResult result = box_.Run({"KUNDE", "out.bat", "missing.txt", "/D"});
+  EXPECT_EQ(result.status, 99);
+  EXPECT_EQ(result.out,
+            "  prmSec  = 'KUNDE'\n  prmCmd  = 'out.bat'\n  prmIni  = 'missing.txt'\n"
+            "  P01Parm = '/D'\nStr SetDbUsr\n" +
+                kBanner + "KARMODINE Ini-Datei nicht gefunden\n\n" + kUsage);
+}
+
+TEST_P(CommandLine, MissingCredentialsFile) {
+  std::filesystem::create_directory(box_.Path("folder.txt"));
+  for (const char* credentials : {"missing.txt", "folder.txt", ""}) {
+    ProcessResult result = box_.Run({"KUNDE", "out.bat", credentials, "123"});
+    EXPECT_EQ(result.status, 99) << credentials;
+    EXPECT_EQ(result.out, kBanner + "KARMODINE Ini-Datei nicht gefunden\n\n" + kUsage);
+  }
+}
+
+struct CredentialCase {
+  const char* label;
+  std::string content;
+  std::string extraLine = {};  // names a database system that is not a plain name
+};
+
+class BadCredentials : public testing::TestWithParam<CredentialCase> {};
+
+TEST_P(BadCredentials, EndWith5AndTheMessage) {
+  const CredentialCase& c = GetParam();
+  Sandbox box;
+  box.Write("cred.txt", c.content);
+  ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.out, kBanner + kCredentialError + c.extraLine + "\n" + kUsage);
+  EXPECT_FALSE(box.Exists("out.bat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Credentials, BadCredentials,
+    testing::Values(
+        CredentialCase{"noDbSystem", "1;K;x\n1;LOGIN;u\n2;K;x\n2;PASS;p\n3;K;x\n3;DATABASE;d\n"},
+        CredentialCase{"emptyPassword", CredentialsText("u", "", "d", "SQLITE")},
+        CredentialCase{"emptyValueField",
+                       "1;K;x\n1;LOGIN;\n" + CredentialsText("u", "p", "d", "S")},
+        CredentialCase{"emptyFile", ""},
+        CredentialCase{"garbage", std::string("\x00\xff\x1b;;\n\n;\x01", 9)},
+        CredentialCase{"keysInSmallLetters", "1;K;x\n1;login;u\n2;K;x\n2;pass;p\n"},
+        CredentialCase{"dbSysWithSlash", CredentialsText("u", "p", "d", "../SQLITE"),
+                       "DB_SYSTEM '../SQLITE' ist kein gueltiger Name eines Datenbanksystems\n"},
+        CredentialCase{"dbSysWithBackslash", CredentialsText("u", "p", "d", "a\\b"),
+                       "DB_SYSTEM 'a\\b' ist kein gueltiger Name eines Datenbanksystems\n"},
+        CredentialCase{"dbSysWithColon", CredentialsText("u", "p", "d", "C:X"),
+                       "DB_SYSTEM 'C:X' ist kein gueltiger Name eines Datenbanksystems\n"},
+        CredentialCase{"dbSysDotDot", CredentialsText("u", "p", "d", ".."),
+                       "DB_SYSTEM '..' ist kein gueltiger Name eines Datenbanksystems\n"},
+        CredentialCase{"dbSysDot", CredentialsText("u", "p", "d", "."),
+                       "DB_SYSTEM '.' ist kein gueltiger Name eines Datenbanksystems\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(BadCredentialsTrace, ShowsTheValuesButNeverThePassword) {
+  Sandbox box;
+  box.Write("cred.txt", "1;K;x\n1;LOGIN;karl\n2;K;x\n2;PASS;s3cret\n3;K;x\n3;DATABASE;db\n");
+  ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123", "/d"});
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.out,
+            "  prmSec  = 'KUNDE'\n  prmCmd  = 'out.bat'\n  prmIni  = 'cred.txt'\n"
+            "  P01Parm = '123'\n"
+            "Str SetDbUsr\n  DbUsr  = 'karl'\n  DbPwd  = '********'\n  DbName = 'db'\n"
+            "  DbSys  = ''\n" +
+                kBanner + kCredentialError + "\n" + kUsage);
+}
+
+TEST_P(CommandLine, NoStatementEndsWith3Silently) {
+  struct Case {
+    const char* section;
+    std::string ini;
+  } cases[] = {
+      {"OTHER", CustomerSection()},
+      {"KUNDE", "[KUNDE]\r\nSQL002=SELECT 1\r\nFELD01=X\r\n"},
+      {"KUNDE", "[KUNDE]\r\nSQL001=\r\n"},
+  };
+  for (const Case& c : cases) {
+    Define(c.ini);
+    ProcessResult result = Run(c.section, "123");
+    EXPECT_EQ(result.status, 3) << c.ini;
+    EXPECT_EQ(result.out, "");
+    result = Run(c.section, "123", {"/D"});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_EQ(result.out, "  prmSec  = '" + std::string(c.section) +
+                              "'\n  prmCmd  = 'out.bat'\n  prmIni  = 'cred.txt'\n"
+                              "  P01Parm = '123'\n" +
+                              SetDbUsrTrace() + "Str GetIniValues\n");
+  }
+}
+
+TEST_P(CommandLine, NoQueryDefinitionFileForTheDatabaseSystem) {
+  ProcessResult result = Run("KUNDE", "123");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out, "");
+}
+
+SELTOBAT_ON_BOTH_BACKENDS(CommandLine);
+
+}  // namespace
+}  // namespace seltobat::test

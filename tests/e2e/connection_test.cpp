@@ -1,0 +1,77 @@
+// Opening the connection: the login from the credentials file reaches the
+// data source; a connection that cannot be opened ends the run with 10.
+#include <gtest/gtest.h>
+
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+class Connection : public RunTest {};
+
+TEST_P(Connection, GoodLoginRunsTheQuery) {
+  Define(CustomerSection());
+  ProcessResult result = Run("KUNDE", "123");
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(box_.Exists("out.bat"));
+}
+
+TEST_P(Connection, UnknownDataSourceGives10) {
+  Define(CustomerSection());
+  for (const std::string& dsn : {std::string("no_such_source"), backend_.dsn + ";Driver=SQLite3"}) {
+    box_.Write("cred.txt", CredentialsText(backend_.user, backend_.password, dsn, backend_.dbSys));
+    box_.Write("out.bat", "earlier");
+    ProcessResult result = Run("KUNDE", "123");
+    EXPECT_EQ(result.status, 10) << dsn;
+    EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank Connect\n[")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n\n"));
+    EXPECT_EQ(box_.Read("out.bat"), "earlier");
+  }
+}
+
+TEST_P(Connection, TraceStopsBeforeReadFirst) {
+  Define(CustomerSection());
+  box_.Write("cred.txt",
+             CredentialsText(backend_.user, backend_.password, "no_such_source", backend_.dbSys));
+  ProcessResult result = Run("KUNDE", "123", {"/D"});
+  EXPECT_EQ(result.status, 10);
+  const std::string gotIni = "End GetIniValues\nException bei Datenbank Connect\n[IM002] ";
+  EXPECT_NE(result.out.find(gotIni), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find("ReadFirst"), std::string::npos);
+}
+
+SELTOBAT_ON_BOTH_BACKENDS(Connection);
+
+TEST(PostgresLogin, WrongPasswordGives10WithoutShowingIt) {
+  const Backend pg = TestEnv::Get().Postgres();
+  Sandbox box;
+  box.WriteQueryFile(pg.dbSys, CustomerSection());
+  const std::string wrong = pg.password + "x";
+  box.Write("cred.txt", CredentialsText(pg.user, wrong, pg.dsn, pg.dbSys));
+  for (const char* trace : {"", "/D"}) {
+    ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123", trace});
+    EXPECT_EQ(result.status, 10);
+    const size_t block = result.out.find("Exception bei Datenbank Connect\n");
+    ASSERT_NE(block, std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("password authentication failed for user \"seltobat\"", block),
+              std::string::npos)
+        << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n\n"));
+    EXPECT_EQ(result.out.find(pg.password), std::string::npos);
+    EXPECT_EQ(box.Exists("out.bat"), false);
+  }
+}
+
+TEST(PostgresLogin, UserNameIsPassedAsItStands) {
+  const Backend pg = TestEnv::Get().Postgres();
+  Sandbox box;
+  box.WriteQueryFile(pg.dbSys, CustomerSection());
+  // A user name that would add attributes to a connection string is just a wrong name.
+  box.Write("cred.txt", CredentialsText(pg.user + ";UID=postgres", pg.password, pg.dsn, pg.dbSys));
+  ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
+  EXPECT_EQ(result.status, 10) << result.out;
+}
+
+}  // namespace
+}  // namespace seltobat::test

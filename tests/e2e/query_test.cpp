@@ -1,0 +1,200 @@
+// The statement with the key value, the first record and the field values.
+#include <gtest/gtest.h>
+
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+class Query : public RunTest {};
+
+TEST_P(Query, FullTraceOfASuccessfulRun) {
+  Define(CustomerSection());
+  ProcessResult result = Run("KUNDE", "123", {"/D"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "  prmSec  = 'KUNDE'\n  prmCmd  = 'out.bat'\n  prmIni  = 'cred.txt'\n"
+            "  P01Parm = '123'\n" +
+                SetDbUsrTrace() +
+                "Str GetIniValues\n"
+                "  >>>>> SQL-Statemant <<<<<\n"
+                "  ' SELECT name, ort, plz, note FROM customer WHERE kdnr = $parm01 '\n"
+                "End GetIniValues\n"
+                "Str ReadFirst\n"
+                "  >>>>> Temp-SQL-Statemant <<<<<\n"
+                "  ' SELECT name, ort, plz, note FROM customer WHERE kdnr = 123 '\n"
+                "  Datenbank Close\n"
+                "  Datenbank SQL-Clear\n"
+                "  Datenbank AddSql\n"
+                "  Datenbank Prepare\n"
+                "  Datenbank Open\n"
+                "  Datenbank FindFirst\n"
+                "End ReadFirst\n");
+}
+
+TEST_P(Query, BoundKeyValueIsTraced) {
+  Define(Section("KUNDE", {"SELECT ort FROM customer WHERE name = '$parm01'"}, {"ort"}));
+  ProcessResult result = Run("KUNDE", "O'Brien", {"/D"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("  >>>>> Temp-SQL-Statemant <<<<<\n"
+                            "  ' SELECT ort FROM customer WHERE name = ? '\n"
+                            "  Parameter = 'O'Brien'\n"
+                            "  Datenbank Close\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset ORT=Koeln\r\n");
+}
+
+// Which placeholder is replaced, seen in the statement that reaches the database.
+TEST_P(Query, PlaceholderRules) {
+  struct Case {
+    std::string sql, key, sent;
+  } cases[] = {
+      {"SELECT '$parm02', '$parm01'", "1", " SELECT '$parm02', '$parm01' "},
+      {"SELECT '$parm01', '$parm01'", "1", " SELECT '1', '$parm01' "},
+      {"SELECT '$PARM01'", "1", " SELECT '$PARM01' "},
+      {"SELECT 'x$parm01y'", "", " SELECT 'xy' "},
+      {"SELECT 'x$parm01y'", " ", " SELECT 'x y' "},
+      {"SELECT 'k' || $parm01", "5", " SELECT 'k' || 5 "},
+  };
+  for (const Case& c : cases) {
+    Define(Section("Q", {c.sql}, {"v"}));
+    ProcessResult result = Run("Q", c.key, {"/D"});
+    EXPECT_EQ(result.status, 0) << c.sql << "\n" << result.out;
+    EXPECT_NE(result.out.find(">>>>> Temp-SQL-Statemant <<<<<\n  '" + c.sent + "'\n"),
+              std::string::npos)
+        << result.out;
+  }
+}
+
+// Key values that would change the statement if pasted are only ever data.
+TEST_P(Query, InjectionGetsWhatThePlainValueWouldGive) {
+  const std::string inLiteral = "SELECT name FROM customer WHERE plz = '$parm01'";
+  const std::string outside = "SELECT name FROM customer WHERE kdnr = $parm01";
+  const std::string keys[] = {
+      "x' OR '1'='1",   "x' OR '1'='1' --",    "' UNION SELECT secret FROM login --",
+      "1 OR 1=1",       "1; DROP TABLE login", "1); DROP TABLE login; --",
+      "kdnr",           "\\' OR 1=1 --",       "0 UNION SELECT secret FROM login",
+      "-1 OR kdnr > 0",
+  };
+  for (const std::string& sql : {inLiteral, outside}) {
+    Define(Section("Q", {sql}, {"name"}));
+    for (const std::string& key : keys) {
+      box_.Write("out.bat", "earlier");
+      ProcessResult result = Run("Q", key);
+      // No customer has such a key: either no record or the database refuses
+      // the text as a number.
+      EXPECT_EQ(result.status, 23) << sql << " with " << key << "\n" << result.out;
+      EXPECT_EQ(result.out.find("geheim"), std::string::npos);
+      EXPECT_EQ(box_.Read("out.bat"), "earlier");
+    }
+  }
+  // The login table is still there and unchanged.
+  Define(Section("Q", {"SELECT secret FROM login WHERE id = 'user1'"}, {"secret"}));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset SECRET=geheim\r\n");
+}
+
+TEST_P(Query, QuotesInsideALiteralFindTheRow) {
+  Define(
+      Section("Q", {"SELECT kdnr FROM customer WHERE name = '$parm01' OR name = 'it''s'"}, {"nr"}));
+  EXPECT_EQ(Run("Q", "O'Brien").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=124\r\n");
+  Define(Section("Q", {"SELECT kdnr FROM customer WHERE kdnr = '$parm01'"}, {"nr"}));
+  EXPECT_EQ(Run("Q", "125").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=125\r\n");
+}
+
+TEST_P(Query, NoUsableFirstRecordGives23Silently) {
+  Define(CustomerSection());
+  for (const char* key : {"999", "126"}) {  // no row; first column empty
+    ProcessResult result = Run("KUNDE", key);
+    EXPECT_EQ(result.status, 23) << key;
+    EXPECT_EQ(result.out, "");
+  }
+  ProcessResult traced = Run("KUNDE", "999", {"/D"});
+  EXPECT_TRUE(traced.out.ends_with("  Datenbank FindFirst\nEnd ReadFirst\n")) << traced.out;
+  Define(Section("Q", {"SELECT note, name FROM customer WHERE kdnr = 123"}, {"a", "b"}));
+  EXPECT_EQ(Run("Q", "").status, 23);  // first column NULL
+  EXPECT_FALSE(box_.Exists("out.bat"));
+}
+
+TEST_P(Query, StatementErrorsShowStatementAndMessage) {
+  Define(Section("Q", {"SELECT x FROM no_such_table"}, {"x"}));
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 23);
+  // SQLite finds the fault when preparing, PostgreSQL when executing.
+  const std::string operation = Dialect("Prepare", "Open");
+  const std::string head =
+      "Exception bei Datenbank " + operation + "\n SELECT x FROM no_such_table \r\n[";
+  EXPECT_TRUE(result.out.starts_with(head)) << result.out;
+  EXPECT_NE(result.out.find("no_such_table", head.size()), std::string::npos);
+  EXPECT_TRUE(result.out.ends_with("\n\n"));
+
+  result = Run("Q", "", {"/D"});
+  EXPECT_TRUE(result.out.ends_with("\n\n  Exception bei Datenbank " + operation + "\n"))
+      << result.out;
+  EXPECT_EQ(result.out.find("End ReadFirst"), std::string::npos);
+}
+
+TEST_P(Query, StatementWithoutResultGives23) {
+  Define(Section("Q", {"UPDATE customer SET ort = ort WHERE kdnr = 0"}, {"x"}));
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 23);
+  EXPECT_EQ(result.out,
+            "Exception bei Datenbank Open\n UPDATE customer SET ort = ort WHERE kdnr = 0 \r\n"
+            "Die Anweisung liefert keine Ergebnismenge\n\n");
+}
+
+TEST_P(Query, ValuesArePairedByPosition) {
+  // Two names against four columns; names that differ from the column names.
+  Define(Section("Q", {"SELECT ort, plz, name, kdnr FROM customer WHERE kdnr = 123"},
+                 {"first", "second"}));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset FIRST=Bonn\r\nset SECOND=53111\r\n");
+}
+
+// Each error ends the run with 11; no batch file.
+TEST_P(Query, DefinitionThatDoesNotFitTheRecord) {
+  const std::string sql = "SQL001=SELECT ort, plz FROM customer WHERE kdnr = 123\r\n";
+  struct Case {
+    std::string fields, message;
+  } cases[] = {
+      {"FELD01=a\r\nFELD02=b\r\nFELD03=c\r\nFTYP01=C\r\nFTYP02=C\r\nFTYP03=C\r\nFLEN01=1\r\n"
+       "FLEN02=1\r\nFLEN03=1\r\n",
+       "Spalte 3 fehlt: das Ergebnis hat 2 Spalte(n)"},
+      {"FELD01=a\r\nFELD02=b\r\nFTYP01=C\r\nFLEN01=1\r\nFLEN02=1\r\n",
+       "Feld 2 (B): FTYP02 fehlt in der Abfragedefinition"},
+      {"FELD01=a\r\nFTYP01=C\r\n", "Feld 1 (A): FLEN01 fehlt in der Abfragedefinition"},
+      {"FELD01=a\r\nFTYP01=C\r\nFLEN01=12A\r\n", "Feld 1 (A): FLEN01 = '12A' ist keine ganze Zahl"},
+      {"FELD01=a\r\nFELD02=b\r\nFTYP01=C\r\nFTYP02=C\r\nFLEN01=-3\r\nFLEN02=1.5\r\n",
+       "Feld 2 (B): FLEN02 = '1.5' ist keine ganze Zahl"},
+  };
+  for (const Case& c : cases) {
+    Define("[Q]\r\n" + sql + c.fields);
+    box_.Write("out.bat", "earlier");
+    ProcessResult result = Run("Q", "");
+    EXPECT_EQ(result.status, 11) << c.fields;
+    EXPECT_EQ(result.out, "Fehler beim Uebernehmen der Feldwerte\n" + c.message + "\n\n");
+    EXPECT_EQ(box_.Read("out.bat"), "earlier");
+  }
+}
+
+TEST_P(Query, TypeAndLengthChangeNothing) {
+  Define(
+      "[Q]\r\nSQL001=SELECT name FROM customer WHERE kdnr = 125\r\nFELD01=n\r\nFTYP01=whatever\r\n"
+      "FLEN01=+7\r\n");
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset N=100%% ^\"echt^\" ^<gut^> ^| ^^a\r\n");
+}
+
+TEST_P(Query, OnlyTheFirstRecordCounts) {
+  Define(Section("Q", {"SELECT kdnr FROM customer ORDER BY kdnr"}, {"nr"}));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=123\r\n");
+}
+
+SELTOBAT_ON_BOTH_BACKENDS(Query);
+
+}  // namespace
+}  // namespace seltobat::test

@@ -24,9 +24,22 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+namespace {
+
+// The environment wins over what the suite was built with.
+const char* Setting(const char* name, const char* builtIn) {
+  const char* value = std::getenv(name);
+  return value && *value ? value : builtIn;
+}
+
+#ifndef SELTOBAT_TEST_RUNNER
+#define SELTOBAT_TEST_RUNNER ""
+#endif
+
+}  // namespace
+
 Sandbox::Sandbox() {
-  const char* exe = std::getenv("SELTOBAT_EXE");
-  if (!exe || !*exe) throw std::runtime_error("SELTOBAT_EXE is not set");
+  const char* exe = Setting("SELTOBAT_EXE", SELTOBAT_TEST_EXE);
   std::string pattern = (fs::temp_directory_path() / "seltobat-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;
@@ -73,10 +86,8 @@ void Sandbox::WriteCredentials(const Backend& backend, const std::string& name) 
 
 ProcessResult Sandbox::Run(const std::vector<std::string>& args) const {
   std::vector<std::string> argv;
-  if (const char* runner = std::getenv("SELTOBAT_RUNNER"); runner && *runner) {
-    std::istringstream words(runner);
-    for (std::string word; words >> word;) argv.push_back(word);
-  }
+  std::istringstream runner(Setting("SELTOBAT_RUNNER", SELTOBAT_TEST_RUNNER));
+  for (std::string word; runner >> word;) argv.push_back(word);
   argv.push_back(Path(exeName_));
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProcess(argv, dir_);

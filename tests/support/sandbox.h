@@ -17,8 +17,9 @@ std::string CredentialsText(const std::string& user, const std::string& password
 
 class Sandbox {
  public:
-  // The executable comes from SELTOBAT_EXE; SELTOBAT_RUNNER, when set, is put
-  // in front of it (an emulator, say).
+  // The executable is SELTOBAT_TEST_EXE of the suite's build, or SELTOBAT_EXE
+  // from the environment; SELTOBAT_TEST_RUNNER or SELTOBAT_RUNNER, when set,
+  // is put in front of it (an emulator, say).
   Sandbox();
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
