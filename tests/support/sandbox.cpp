@@ -12,13 +12,6 @@ namespace fs = std::filesystem;
 
 namespace seltobat::test {
 
-std::string CredentialsText(const std::string& user, const std::string& password,
-                            const std::string& database, const std::string& dbSys) {
-  return "1;KARMODINE;Anmeldung\n1;LOGIN;" + user + "\n2;KARMODINE;Anmeldung\n2;PASS;" + password +
-         "\n3;KARMODINE;Anmeldung\n3;DATABASE;" + database +
-         "\n4;KARMODINE;Anmeldung\n4;DB_SYSTEM;" + dbSys + "\n";
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

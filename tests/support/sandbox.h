@@ -6,14 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "credentials_text.h"
 #include "process.h"
 #include "testenv.h"
 
 namespace seltobat::test {
-
-// The credentials file text for a login, in the product's record format.
-std::string CredentialsText(const std::string& user, const std::string& password,
-                            const std::string& database, const std::string& dbSys);
 
 class Sandbox {
  public:
