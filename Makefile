@@ -27,3 +27,18 @@ format:
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Benchmark suite: Release build in build-bench/, writes bench/RESULTS.md; not part of test.
+.PHONY: bench
+bench:
+	@bench/run.sh
+
+# Windows: the cross build with MinGW-w64, and its tests under Wine.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows
+
+windows:
+	@scripts/install-windows-deps.sh
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)

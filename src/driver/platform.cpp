@@ -1,17 +1,20 @@
 #include "driver/platform.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #ifdef _WIN32
-#include <sys/stat.h>
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// <windows.h> renames ReplaceFile to ReplaceFileA; ours is a function of its own.
+#undef ReplaceFile
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 #endif
 
 namespace seltobat {
@@ -67,7 +70,11 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
 
 void PauseTrace() {
   std::fflush(stdout);
+#ifdef _WIN32
+  Sleep(100);
+#else
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#endif
 }
 
 bool ReplaceFile(const std::string& source, const std::string& target, std::string& reason) {

@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+// <windows.h> renames ReplaceFile to ReplaceFileA; ours is a function of its own.
+#undef ReplaceFile
 #else
 #include <sys/stat.h>
 #include <unistd.h>
