@@ -42,3 +42,15 @@ windows:
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The test programs are native; they run the .exe under Wine. A build of their
+# own, so that the suite of the native executable stays as it is.
+WINE_TEST_BUILD ?= build-wine-native
+.PHONY: test-windows
+test: test-windows
+
+test-windows: windows
+	@cmake -S . -B $(WINE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe >/dev/null
+	@cmake --build $(WINE_TEST_BUILD) -j $(JOBS) --target e2e_windows_tests windows_tests
+	@ctest --test-dir $(WINE_TEST_BUILD) --output-on-failure -j $(JOBS) -L windows
