@@ -7,8 +7,6 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// <windows.h> renames ReplaceFile to ReplaceFileA; ours is a function of its own.
-#undef ReplaceFile
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,7 +75,7 @@ void PauseTrace() {
 #endif
 }
 
-bool ReplaceFile(const std::string& source, const std::string& target, std::string& reason) {
+bool MoveIntoPlace(const std::string& source, const std::string& target, std::string& reason) {
 #ifdef _WIN32
   if (MoveFileExA(source.c_str(), target.c_str(),
                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -15,7 +15,7 @@ bool ReadFileBytes(const std::string& path, std::string& content);
 // The trace's 100 ms pause, so that a watcher can follow a run.
 void PauseTrace();
 // Replaces target by source in one step; on failure returns the system's reason.
-bool ReplaceFile(const std::string& source, const std::string& target, std::string& reason);
+bool MoveIntoPlace(const std::string& source, const std::string& target, std::string& reason);
 // The system's text for the last error number.
 std::string SystemErrorText(int error);
 

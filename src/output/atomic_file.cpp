@@ -9,8 +9,6 @@
 #include <sys/stat.h>
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
-// <windows.h> renames ReplaceFile to ReplaceFileA; ours is a function of its own.
-#undef ReplaceFile
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +71,7 @@ void AtomicFile::Commit() {
   if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) Fail(SystemErrorText(errno));
   if (std::fclose(file_.release()) != 0) Fail(SystemErrorText(errno));
   std::string reason;
-  if (!ReplaceFile(temporaryPath_, path_, reason)) Fail(reason);
+  if (!MoveIntoPlace(temporaryPath_, path_, reason)) Fail(reason);
   committed_ = true;
 }
 

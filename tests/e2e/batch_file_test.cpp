@@ -1,6 +1,7 @@
 // The batch file of whole runs, byte for byte, and what failing runs leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "run_fixture.h"
@@ -35,8 +36,10 @@ TEST_P(BatchFile, SeveralFieldsWithAwkwardValues) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(box_.Read("out.bat"), c.content) << c.key;
   }
-  EXPECT_EQ(box_.Files(), (std::vector<std::string>{"cred.txt", "out.bat", "seltobat",
-                                                    "seltobat." + backend_.dbSys + ".INI"}));
+  std::vector<std::string> expected = {"cred.txt", "out.bat", box_.exeName(),
+                                       box_.QueryFileName(backend_.dbSys)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(box_.Files(), expected);
 }
 
 TEST_P(BatchFile, NoFieldNamesGiveOnlyTheFirstLine) {

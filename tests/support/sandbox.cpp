@@ -68,9 +68,12 @@ std::vector<std::string> Sandbox::Files() const {
   return names;
 }
 
+std::string Sandbox::QueryFileName(const std::string& dbSys) const {
+  return fs::path(exeName_).stem().string() + "." + dbSys + ".INI";
+}
+
 void Sandbox::WriteQueryFile(const std::string& dbSys, std::string_view content) const {
-  std::string base = fs::path(exeName_).stem().string();
-  Write(base + "." + dbSys + ".INI", content);
+  Write(QueryFileName(dbSys), content);
 }
 
 void Sandbox::WriteCredentials(const Backend& backend, const std::string& name) const {

@@ -23,6 +23,9 @@ class Sandbox {
   Sandbox& operator=(const Sandbox&) = delete;
 
   const std::string& dir() const { return dir_; }
+  // The file name of the executable's copy, and of its query definition files.
+  const std::string& exeName() const { return exeName_; }
+  std::string QueryFileName(const std::string& dbSys) const;
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Write(const std::string& name, std::string_view bytes) const;
   std::string Read(const std::string& name) const;
