@@ -1,6 +1,8 @@
 # Thin wrapper over CMake; every target first installs what is missing.
 BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
+# Sub-makes of the CMake build need not announce every folder.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps build test test-main demo format clean
 
