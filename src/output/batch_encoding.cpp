@@ -1,34 +1,50 @@
 #include "output/batch_encoding.h"
 
+#include <algorithm>
+
 namespace seltobat {
+namespace {
+
+// The characters that are not written as they are.
+constexpr std::string_view kSpecial("%^&|<>\"\r\n", 9);
+
+std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+void AppendBatchText(std::string& out, std::string_view text) {
+  text = UpToZero(text);
+  for (size_t at = 0; at < text.size();) {
+    const size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
+    out.append(text.substr(at, special - at));  // a run of plain characters
+    if (special == text.size()) break;
+    const char c = text[special];
+    if (c == '%') {
+      out += "%%";
+    } else if (c == '\r' || c == '\n') {
+      out += ' ';
+    } else {
+      out += '^';
+      out += c;
+    }
+    at = special + 1;
+  }
+}
 
 std::string EncodeBatchText(std::string_view text) {
-  text = text.substr(0, text.find('\0'));
   std::string encoded;
-  encoded.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '%':
-        encoded += "%%";
-        break;
-      case '^':
-      case '&':
-      case '|':
-      case '<':
-      case '>':
-      case '"':
-        encoded += '^';
-        encoded += c;
-        break;
-      case '\r':
-      case '\n':
-        encoded += ' ';
-        break;
-      default:
-        encoded += c;
-    }
-  }
+  encoded.reserve(text.size());
+  AppendBatchText(encoded, text);
   return encoded;
+}
+
+size_t EncodedBatchLength(std::string_view text) {
+  text = UpToZero(text);
+  size_t length = text.size();
+  for (char c : text) {
+    if (c == '%' || c == '^' || c == '&' || c == '|' || c == '<' || c == '>' || c == '"') ++length;
+  }
+  return length;
 }
 
 }  // namespace seltobat

@@ -10,6 +10,10 @@ namespace seltobat {
 // "%" doubled; ^ & | < > and " behind a caret; CR and LF become one blank each,
 // so the variable keeps to its line; a zero byte ends the value.
 std::string EncodeBatchText(std::string_view text);
+// The same, appended to out.
+void AppendBatchText(std::string& out, std::string_view text);
+// The length of the encoded text, without building it.
+size_t EncodedBatchLength(std::string_view text);
 
 // cmd.exe reads at most this many characters of a batch line.
 constexpr size_t kMaxBatchLine = 8191;

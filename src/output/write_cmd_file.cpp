@@ -15,13 +15,18 @@ std::string BatchFileContent(const StringList& names, const StringList& values) 
       throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
                            "' kann nicht mit set gesetzt werden");
     }
-    std::string line = "set " + EncodeBatchText(name) + "=" + EncodeBatchText(values.at(k));
-    if (line.size() > kMaxBatchLine) {
+    // Measured first: a value too long for the line is refused before it is encoded.
+    const size_t length = 4 + EncodedBatchLength(name) + 1 + EncodedBatchLength(values.at(k));
+    if (length > kMaxBatchLine) {
       throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name + "): die Zeile waere " +
-                           std::to_string(line.size()) + " Zeichen lang, erlaubt sind " +
+                           std::to_string(length) + " Zeichen lang, erlaubt sind " +
                            std::to_string(kMaxBatchLine));
     }
-    content.append(line).append("\r\n");
+    content.append("set ");
+    AppendBatchText(content, name);
+    content.append("=");
+    AppendBatchText(content, values[k]);
+    content.append("\r\n");
   }
   return content;
 }

@@ -27,7 +27,10 @@ TEST(EncodeBatchText, EscapesWhatCmdWouldReadAsSyntax) {
       {std::string("cut\0here", 8), "cut"},
       {"\xe4\xf6\xfc", "\xe4\xf6\xfc"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EncodeBatchText(c.value), c.encoded) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(EncodeBatchText(c.value), c.encoded) << c.value;
+    EXPECT_EQ(EncodedBatchLength(c.value), c.encoded.size()) << c.value;
+  }
 }
 
 TEST(BatchFileContent, EchoOffThenOneSetLinePerField) {
