@@ -56,3 +56,29 @@ test-windows: windows
 	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe >/dev/null
 	@cmake --build $(WINE_TEST_BUILD) -j $(JOBS) --target e2e_windows_tests windows_tests
 	@ctest --test-dir $(WINE_TEST_BUILD) --output-on-failure -j $(JOBS) -L windows
+
+# Robustness: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
+# (build-asan/) and the libFuzzer targets (build-fuzz/); both are part of test.
+# make fuzz FUZZ_TIME=600 fuzzes longer and keeps failing inputs in fuzz/regressions/.
+FUZZ_TIME ?= 60
+FUZZ_TEST_TIME ?= 30
+.PHONY: build-sanitize build-fuzzers test-sanitize test-fuzz fuzz
+test: test-sanitize test-fuzz
+
+build-sanitize: deps
+	@cmake -S . -B build-asan -DSELTOBAT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-asan -j 2
+
+test-sanitize: build-sanitize
+	@scripts/test-sanitize.sh
+
+build-fuzzers: deps
+	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j 2
+
+test-fuzz: build-fuzzers
+	@scripts/fuzz.sh $(FUZZ_TEST_TIME) build-fuzz/artifacts
+
+fuzz: build-fuzzers
+	@scripts/fuzz.sh $(FUZZ_TIME)
