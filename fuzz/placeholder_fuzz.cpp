@@ -6,7 +6,6 @@
 // is read the same by the database as with a harmless key value in its place.
 // Literals and comments are found by a scanner of this target's own.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -21,17 +20,6 @@ using seltobat::fuzz::Where;
 namespace {
 
 constexpr std::string_view kPlaceholder = "$parm01";
-
-// SELTOBAT_FUZZ_STRICT=1 also checks what the tool still gets wrong: an
-// empty key value pasted between "-" and "-", "/" and "*" or "*" and "/"
-// joins them into a comment mark (fuzz/known/placeholder/ has such inputs).
-bool Strict() {
-  static const bool strict = [] {
-    const char* value = std::getenv("SELTOBAT_FUZZ_STRICT");
-    return value && std::string_view(value) == "1";
-  }();
-  return strict;
-}
 
 bool PlainNumber(std::string_view key) {
   if (key.starts_with('+') || key.starts_with('-')) key.remove_prefix(1);
@@ -68,22 +56,42 @@ size_t LiteralEnd(const std::vector<ByteContext>& contexts, size_t start) {
   return end;
 }
 
+bool CommentMark(char a, char b) {
+  return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
+}
+
+// Pasted as code, a blank keeps the key value from joining with the statement
+// into a comment mark.
+std::string ExpectedPaste(std::string_view before, std::string_view key, std::string_view after,
+                          bool inLiteral) {
+  std::string sql(before);
+  for (std::string_view piece : {key, after}) {
+    if (!inLiteral && !sql.empty() && !piece.empty() && CommentMark(sql.back(), piece.front())) {
+      sql += ' ';
+    }
+    sql.append(piece);
+  }
+  return sql;
+}
+
 void CheckPasted(std::string_view before, std::string_view key, std::string_view after,
                  bool inLiteral, const std::string& sql) {
-  FUZZ_CHECK(sql == std::string(before).append(key).append(after));
+  FUZZ_CHECK(sql == ExpectedPaste(before, key, after, inLiteral));
+  // Where the key value and the rest of the statement stand in the SQL sent.
+  const size_t afterAt = sql.size() - after.size();
+  const size_t keyAt = afterAt - key.size() - (afterAt > before.size() + key.size() ? 1 : 0);
   const auto contexts = Contexts(sql);
   bool keyOutsideLiteral = false;
   for (size_t k = 0; k < key.size(); ++k) {
-    keyOutsideLiteral |= contexts[before.size() + k].where != Where::kLiteral;
+    keyOutsideLiteral |= contexts[keyAt + k].where != Where::kLiteral;
   }
   FUZZ_CHECK(!keyOutsideLiteral || PlainNumber(key));
 
-  if (key.empty() && !Strict()) return;
+  // The rest of the statement reads as it would with a harmless key value.
   const std::string_view neutral = inLiteral ? "" : "0";
   const auto reference = Contexts(std::string(before).append(neutral).append(after));
   for (size_t k = 0; k < after.size(); ++k) {
-    FUZZ_CHECK(contexts[before.size() + key.size() + k].where ==
-               reference[before.size() + neutral.size() + k].where);
+    FUZZ_CHECK(contexts[afterAt + k].where == reference[before.size() + neutral.size() + k].where);
   }
 }
 
@@ -109,9 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const bool inLiteral = contexts[at].where == Where::kLiteral;
 
   const bool pastable =
-      inLiteral
-          ? key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos
-          : key.empty() || (PlainNumber(key) && !(key.starts_with('-') && before.ends_with('-')));
+      inLiteral ? key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos
+                : key.empty() || PlainNumber(key);
   if (pastable) {
     FUZZ_CHECK(result.params.empty());
     CheckPasted(before, key, after, inLiteral, result.sql);

@@ -1,8 +1,11 @@
 // An SQL scanner of its own, written apart from the tool's: for every byte of
 // a statement, where a database reads it. '...' literals ('' inside stands for
-// one quote), "..." names, -- comments up to CR or LF and /* */ comments.
+// one quote), "..." names, -- comments up to a line feed and /* */ comments,
+// which nest. Where databases differ, this is the reading under which the key
+// value can never reach code from what the tool took for a literal.
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -52,12 +55,24 @@ inline std::vector<ByteContext> Contexts(std::string_view sql) {
       end = quote == std::string_view::npos ? sql.size() : quote + 1;
     } else if (rest.starts_with("--")) {
       where = Where::kComment;
-      const size_t lineEnd = sql.find_first_of("\r\n", i + 2);
+      const size_t lineEnd = sql.find('\n', i + 2);
       end = lineEnd == std::string_view::npos ? sql.size() : lineEnd;
     } else if (rest.starts_with("/*")) {
       where = Where::kComment;
-      const size_t close = sql.find("*/", i + 2);
-      end = close == std::string_view::npos ? sql.size() : close + 2;
+      int depth = 1;
+      end = i + 2;
+      while (depth > 0 && end < sql.size()) {
+        if (sql.substr(end).starts_with("/*")) {
+          ++depth;
+          end += 2;
+        } else if (sql.substr(end).starts_with("*/")) {
+          --depth;
+          end += 2;
+        } else {
+          ++end;
+        }
+      }
+      end = std::min(end, sql.size());
     }
     mark(i, end, where);
     i = end;

@@ -13,8 +13,12 @@ struct Position {
 };
 
 // The lexical context at offset `at`, scanning from the start of the statement.
+// Where databases differ, the scan takes the reading that can never put the key
+// value into a literal that the database reads as code: a -- comment ends at a
+// line feed only, and /* */ comments nest.
 Position ContextAt(std::string_view sql, size_t at) {
   Position position;
+  int depth = 0;  // of nested block comments
   for (size_t i = 0; i < at; ++i) {
     const char c = sql[i];
     const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
@@ -29,12 +33,13 @@ Position ContextAt(std::string_view sql, size_t at) {
           ++i;
         } else if (c == '/' && next == '*') {
           position.context = Context::kBlockComment;
+          depth = 1;
           ++i;
         }
         break;
       case Context::kLiteral:
         if (c == '\'') {
-          if (next == '\'' && i + 1 < at) {
+          if (next == '\'') {
             ++i;  // '' stands for one quote inside the literal
           } else {
             position.context = Context::kCode;
@@ -45,11 +50,14 @@ Position ContextAt(std::string_view sql, size_t at) {
         if (c == '"') position.context = Context::kCode;
         break;
       case Context::kLineComment:
-        if (c == '\n' || c == '\r') position.context = Context::kCode;
+        if (c == '\n') position.context = Context::kCode;
         break;
       case Context::kBlockComment:
-        if (c == '*' && next == '/') {
-          position.context = Context::kCode;
+        if (c == '/' && next == '*') {
+          ++depth;
+          ++i;
+        } else if (c == '*' && next == '/') {
+          if (--depth == 0) position.context = Context::kCode;
           ++i;
         }
         break;
@@ -89,6 +97,23 @@ bool IsPlainNumber(std::string_view key) {
   return digit;
 }
 
+// Two characters that a database reads as the start or end of a comment.
+bool FormsCommentMark(char a, char b) {
+  return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
+}
+
+// The key value in place of the placeholder, with a blank where it would
+// otherwise join with the statement into a comment mark ("0-$parm01-1" with an
+// empty key value, or "-$parm01" with "-1").
+std::string PasteAsCode(std::string_view before, std::string_view key, std::string_view after) {
+  std::string sql(before);
+  for (std::string_view piece : {key, after}) {
+    if (!sql.empty() && !piece.empty() && FormsCommentMark(sql.back(), piece.front())) sql += ' ';
+    sql.append(piece);
+  }
+  return sql;
+}
+
 std::string Unescaped(std::string_view literalText) {
   std::string text;
   for (size_t i = 0; i < literalText.size(); ++i) {
@@ -107,12 +132,11 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
   }
   const std::string_view before = statement.substr(0, at);
   const std::string_view after = statement.substr(at + kPlaceholder.size());
-  const auto pasted = [&] { return std::string(before).append(key).append(after); };
 
   const Position position = ContextAt(statement, at);
   if (position.context == Context::kLiteral) {
     if (key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos) {
-      return {pasted(), {}};
+      return {std::string(before).append(key).append(after), {}};
     }
     // The whole literal becomes one parameter holding its text with the key value.
     size_t end = LiteralEnd(statement, at + kPlaceholder.size());
@@ -127,9 +151,7 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
     return {std::move(sql), {std::move(value)}};
   }
 
-  // A leading "-" right behind a "-" of the statement would open a comment.
-  const bool opensComment = key.starts_with('-') && before.ends_with('-');
-  if (key.empty() || (IsPlainNumber(key) && !opensComment)) return {pasted(), {}};
+  if (key.empty() || IsPlainNumber(key)) return {PasteAsCode(before, key, after), {}};
   return {std::string(before).append("?").append(after), {std::string(key)}};
 }
 

@@ -18,7 +18,8 @@ struct KeyedStatement {
 //  - Inside a '...' literal, a key value without ', \ and NUL is pasted; any
 //    other makes the whole literal (key value in place, '' as ') one parameter.
 //  - Elsewhere, an empty key value or a plain number (optional sign, digits,
-//    at most one ".") is pasted; any other becomes a parameter.
+//    at most one ".") is pasted, with a blank where it would join with the
+//    statement into a comment mark; any other becomes a parameter.
 KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key);
 
 }  // namespace seltobat

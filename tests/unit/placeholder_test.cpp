@@ -54,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"word", " K = $parm01 ", "kdnr", " K = ? ", {"kdnr"}},
         KeyCase{"orTrue", " K = $parm01 ", "1 OR 1=1", " K = ? ", {"1 OR 1=1"}},
         KeyCase{"statementEnd", " K = $parm01 ", "1; DROP TABLE T", " K = ? ", {"1; DROP TABLE T"}},
-        KeyCase{"commentAfterMinus", " K = -$parm01 AND X", "-1", " K = -? AND X", {"-1"}},
+        // Nothing pasted joins with the statement into a comment mark.
+        KeyCase{"minusAfterMinus", " K = -$parm01 AND X", "-1", " K = - -1 AND X", {}},
+        KeyCase{"emptyBetweenMinus", " K = 0-$parm01-1 AND X", "", " K = 0- -1 AND X", {}},
+        KeyCase{"emptyOpensBlock", " K = 1/$parm01*2", "", " K = 1/ *2", {}},
+        KeyCase{"emptyClosesBlock", " /* x *$parm01/ K = 1", "", " /* x * / K = 1", {}},
         KeyCase{"twoPoints", " K = $parm01 ", "1.2.3", " K = ? ", {"1.2.3"}},
         KeyCase{"signOnly", " K = $parm01 ", "-", " K = ? ", {"-"}},
         // Inside a literal: safe values pasted, others make the literal a parameter.
@@ -91,7 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
                 " /* it's */ WHERE K = $parm01",
                 "a b",
                 " /* it's */ WHERE K = ?",
-                {"a b"}}),
+                {"a b"}},
+        // Where databases read differently, the reading that keeps the key out of code.
+        KeyCase{"lineCommentEndsAtLineFeedOnly", " --x\r'$parm01'", "a\nb", " --x\r'?'", {"a\nb"}},
+        KeyCase{"nestedBlockComments",
+                " /* a /* b */ '$parm01' */",
+                "*/ DROP TABLE T; /*",
+                " /* a /* b */ '?' */",
+                {"*/ DROP TABLE T; /*"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
