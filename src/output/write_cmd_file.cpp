@@ -9,9 +9,10 @@ std::string BatchFileContent(const StringList& names, const StringList& values) 
   std::string content = "@echo off\r\n";
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
-    // set takes everything up to the first "=" as the name, and a leading
-    // quote changes how it reads the whole line.
-    if (name.find('=') != std::string::npos || name.starts_with('"')) {
+    // set takes everything up to the first "=" as the name, a leading quote
+    // changes how it reads the whole line, and a leading "/" makes a switch of
+    // it ("set /A" would evaluate the value as arithmetic).
+    if (name.find('=') != std::string::npos || name.starts_with('"') || name.starts_with('/')) {
       throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
                            "' kann nicht mit set gesetzt werden");
     }

@@ -58,7 +58,7 @@ TEST(BatchFileContent, LinesUpToTheInterpreterLimitAreWrittenWhole) {
 }
 
 TEST(BatchFileContent, NamesThatSetCannotTakeAreRefused) {
-  for (const char* name : {"A=B", "\"A", "="}) {
+  for (const char* name : {"A=B", "\"A", "=", "/A", "/P X"}) {
     EXPECT_THROW(BatchFileContent({name}, {"v"}), BatchLineError) << name;
   }
   EXPECT_NO_THROW(BatchFileContent({"A\"B"}, {"v"}));
