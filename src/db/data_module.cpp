@@ -220,7 +220,7 @@ Query::Field Query::Fields(int i) {
   return Field(*this, i);
 }
 
-std::string Query::Field::AsString() const {
+const std::string& Query::Field::AsString() const {
   query_.ReadColumnsUpTo(index_);
   return query_.record_[static_cast<size_t>(index_)];
 }

@@ -84,7 +84,7 @@ class Query {
   class Field {
    public:
     // The value as text; NULL reads as the empty text.
-    std::string AsString() const;
+    const std::string& AsString() const;
 
    private:
     friend class Query;

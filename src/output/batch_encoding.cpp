@@ -1,6 +1,7 @@
 #include "output/batch_encoding.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace seltobat {
 namespace {
@@ -41,8 +42,14 @@ std::string EncodeBatchText(std::string_view text) {
 size_t EncodedBatchLength(std::string_view text) {
   text = UpToZero(text);
   size_t length = text.size();
-  for (char c : text) {
-    if (c == '%' || c == '^' || c == '&' || c == '|' || c == '<' || c == '>' || c == '"') ++length;
+  // One memchr pass per escaped character: values are mostly plain text, and
+  // memchr skips plain text many bytes at a time.
+  for (char c : std::string_view("%^&|<>\"")) {
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(end - at)))); ++at) {
+      ++length;
+    }
   }
   return length;
 }
