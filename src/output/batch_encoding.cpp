@@ -6,8 +6,10 @@
 namespace seltobat {
 namespace {
 
-// The characters that are not written as they are.
-constexpr std::string_view kSpecial("%^&|<>\"\r\n", 9);
+// The characters written behind a caret or doubled (%), and all that are not
+// written as they are: those and the line ends.
+constexpr std::string_view kEscaped = "%^&|<>\"";
+constexpr std::string_view kSpecial = "%^&|<>\"\r\n";
 
 std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
@@ -44,7 +46,7 @@ size_t EncodedBatchLength(std::string_view text) {
   size_t length = text.size();
   // One memchr pass per escaped character: values are mostly plain text, and
   // memchr skips plain text many bytes at a time.
-  for (char c : std::string_view("%^&|<>\"")) {
+  for (char c : kEscaped) {
     const char* const end = text.data() + text.size();
     for (const char* at = text.data();
          (at = static_cast<const char*>(std::memchr(at, c, static_cast<size_t>(end - at)))); ++at) {

@@ -3,19 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "query/get_ini_values.h"
+
 namespace seltobat {
 namespace {
-
-std::string FieldKey(const char* prefix, size_t i) {
-  std::string number = std::to_string(i + 1);
-  return prefix + std::string(number.size() < 2 ? 1 : 0, '0') + number;
-}
 
 // The list entry of field i, or ListIndexError naming the missing key.
 const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
   if (i >= list.size()) {
     throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
-                         "): " + FieldKey(prefix, i) + " fehlt in der Abfragedefinition");
+                         "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
+                         " fehlt in der Abfragedefinition");
   }
   return list[i];
 }
@@ -43,8 +41,9 @@ void GetFieldValues(RunState& state, Tdm1& dm1) {
     Entry(state.FieldTypes, i, "FTYP", state);
     const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
     if (!WholeNumber(length)) {
-      throw ConversionError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + "): " +
-                            FieldKey("FLEN", i) + " = '" + length + "' ist keine ganze Zahl");
+      throw ConversionError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+                            "): " + KeyName("FLEN", 2, static_cast<int>(i + 1)) + " = '" + length +
+                            "' ist keine ganze Zahl");
     }
   }
 }

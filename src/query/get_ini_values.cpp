@@ -14,12 +14,6 @@ namespace {
 constexpr int kLastStatementLine = 999;
 constexpr int kLastField = 99;
 
-std::string KeyName(const char* prefix, int width, int index) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%s%0*d", prefix, width, index);
-  return key;
-}
-
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
 void ReadFieldList(const IniFile& ini, const std::string& section, const char* prefix,
                    StringList& list) {
@@ -31,6 +25,12 @@ void ReadFieldList(const IniFile& ini, const std::string& section, const char* p
 }
 
 }  // namespace
+
+std::string KeyName(const char* prefix, int width, int index) {
+  char key[16];
+  std::snprintf(key, sizeof key, "%s%0*d", prefix, width, index);
+  return key;
+}
 
 std::string QueryFilePath(const std::string& executablePath, const std::string& dbSys) {
   size_t last = executablePath.find_last_of(".\\:/");

@@ -11,6 +11,10 @@ namespace seltobat {
 // its extension replaced by "." + dbSys + ".INI".
 std::string QueryFilePath(const std::string& executablePath, const std::string& dbSys);
 
+// A numbered key of a query definition: prefix and index padded with zeros to
+// width ("SQL", 3, 7 gives SQL007; "FTYP", 2, 12 gives FTYP12).
+std::string KeyName(const char* prefix, int width, int index);
+
 // 0 when a statement was loaded, 3 when the section holds none.
 int GetIniValues(RunState& state, const std::string& prmSec);
 // The same, from a given query definition file.

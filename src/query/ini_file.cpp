@@ -3,6 +3,7 @@
 #include <set>
 
 #include "driver/platform.h"
+#include "driver/text.h"
 
 namespace seltobat {
 namespace {
@@ -15,18 +16,10 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Fold(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
 std::string Compose(std::string_view section, std::string_view key) {
-  std::string composed = Fold(section);
+  std::string composed = UpperAscii(std::string(section));
   composed.push_back('\0');
-  composed += Fold(key);
+  composed += UpperAscii(std::string(key));
   return composed;
 }
 
@@ -64,7 +57,7 @@ IniFile IniFile::Parse(std::string_view content) {
     if (line.front() == '[') {
       size_t close = line.rfind(']');
       if (close == std::string_view::npos) continue;  // not a section header
-      section = Fold(Trim(line.substr(1, close - 1)));
+      section = UpperAscii(std::string(Trim(line.substr(1, close - 1))));
       inSection = seenSections.insert(section).second;
       continue;
     }
