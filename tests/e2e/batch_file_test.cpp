@@ -51,13 +51,15 @@ TEST_P(BatchFile, NoFieldNamesGiveOnlyTheFirstLine) {
 
 TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
   // "set LONG=" takes 9 of the 8191 characters a batch line may hold.
-  const std::string fits = Dialect("SELECT printf('%.*c', 8182, 'v')", "SELECT repeat('v', 8182)");
+  const std::string fits = Dialect("SELECT printf('%.*c', 8182, 'v')", "SELECT repeat('v', 8182)",
+                                   "SELECT repeat('v', 8182)");
   Define(Section("Q", {fits}, {"long"}));
   EXPECT_EQ(Run("Q", "").status, 0);
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset LONG=" + std::string(8182, 'v') + "\r\n");
 
   const std::string tooLong =
-      Dialect("SELECT 'x', printf('%.*c', 8183, 'v')", "SELECT 'x', repeat('v', 8183)");
+      Dialect("SELECT 'x', printf('%.*c', 8183, 'v')", "SELECT 'x', repeat('v', 8183)",
+              "SELECT 'x', repeat('v', 8183)");
   Define(Section("Q", {tooLong}, {"a", "long"}));
   box_.Write("out.bat", "earlier");
   ProcessResult result = Run("Q", "");
@@ -130,7 +132,7 @@ TEST_P(BatchFile, FailedRunsKeepTheEarlierFile) {
   }
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(BatchFile);
+SELTOBAT_ON_ALL_BACKENDS(BatchFile);
 
 }  // namespace
 }  // namespace seltobat::test

@@ -123,8 +123,8 @@ TEST_P(Query, StatementErrorsShowStatementAndMessage) {
   Define(Section("Q", {"SELECT x FROM no_such_table"}, {"x"}));
   ProcessResult result = Run("Q", "");
   EXPECT_EQ(result.status, 23);
-  // SQLite finds the fault when preparing, PostgreSQL when executing.
-  const std::string operation = Dialect("Prepare", "Open");
+  // SQLite and MariaDB find the fault when preparing, PostgreSQL when executing.
+  const std::string operation = Dialect("Prepare", "Open", "Prepare");
   const std::string head =
       "Exception bei Datenbank " + operation + "\n SELECT x FROM no_such_table \r\n[";
   EXPECT_TRUE(result.out.starts_with(head)) << result.out;
@@ -194,7 +194,7 @@ TEST_P(Query, OnlyTheFirstRecordCounts) {
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=123\r\n");
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(Query);
+SELTOBAT_ON_ALL_BACKENDS(Query);
 
 }  // namespace
 }  // namespace seltobat::test
