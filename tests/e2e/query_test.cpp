@@ -194,6 +194,41 @@ TEST_P(Query, OnlyTheFirstRecordCounts) {
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=123\r\n");
 }
 
+// Statements that limit, lock, call or show run as written: the statement
+// reaches the database exactly as the trace shows it, with nothing appended.
+// A case names its statement per dialect; empty where the engine lacks it.
+TEST_P(Query, StatementsRunAsWritten) {
+  struct Case {
+    std::string sqlite, pg, maria, key, bat;
+  } cases[] = {
+      {"SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1",
+       "SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1",
+       "SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1", "", "set V=124\r\n"},
+      {"SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1",
+       "SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1",
+       "SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1", "124",
+       "set V=125\r\n"},
+      {"", "SELECT ort FROM customer WHERE kdnr = $parm01 FOR UPDATE",
+       "SELECT ort FROM customer WHERE kdnr = $parm01 FOR UPDATE", "124", "set V=Koeln\r\n"},
+      {"", "SELECT ort FROM customer WHERE kdnr = $parm01 FOR SHARE",
+       "SELECT ort FROM customer WHERE kdnr = $parm01 LOCK IN SHARE MODE", "124",
+       "set V=Koeln\r\n"},
+      {"", "", "CALL customer_name($parm01)", "123", "set V=Meier ^& Soehne\r\n"},
+      {"", "SHOW standard_conforming_strings", "SHOW TABLES LIKE 'customer'", "",
+       Dialect("", "set V=on\r\n", "set V=customer\r\n")},
+  };
+  for (const Case& c : cases) {
+    const std::string sql = Dialect(c.sqlite, c.pg, c.maria);
+    if (sql.empty()) continue;
+    Define(Section("Q", {sql}, {"v"}));
+    box_.Write("out.bat", "earlier");
+    ProcessResult result = Run("Q", c.key);
+    EXPECT_EQ(result.status, 0) << sql << "\n" << result.out;
+    EXPECT_EQ(result.out, "") << sql;
+    EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n" + c.bat) << sql;
+  }
+}
+
 SELTOBAT_ON_ALL_BACKENDS(Query);
 
 }  // namespace
