@@ -148,13 +148,32 @@ bool FormsCommentMark(char a, char b) {
   return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
 }
 
-// The key value in place of the placeholder, with a blank where it would
-// otherwise join with the statement into a comment mark ("0-$parm01-1" with an
-// empty key value, or "-$parm01" with "-1").
+// Whether a blank must go between two pieces of statement that the paste
+// brings together, so that they do not join into a comment mark: "0-$parm01-1"
+// with an empty key value, "-$parm01" with "-1", "/*$parm01!" (MySQL runs what
+// stands in /*! */). After "--" a blank would itself make a comment to MySQL.
+bool NeedsBlank(std::string_view sql, std::string_view piece) {
+  if (sql.empty() || piece.empty() || sql.ends_with("--")) return false;
+  return FormsCommentMark(sql.back(), piece.front()) ||
+         (sql.ends_with("/*") && (piece.starts_with('!') || piece.starts_with("M!"))) ||
+         (sql.ends_with("/*M") && piece.starts_with('!'));
+}
+
+// "--" right before a blank, or before a dash and a blank, is a comment to
+// MySQL: with nothing in between, "--" and such a rest of the statement would
+// become one, and no blank can keep them apart.
+bool JoinsIntoComment(std::string_view before, std::string_view after) {
+  if (!before.ends_with("--") || after.empty()) return false;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  return blank(after[0]) || (after[0] == '-' && after.size() > 1 && blank(after[1]));
+}
+
+// The key value in place of the placeholder, kept apart by a blank from the
+// statement around it where they would otherwise join into a comment mark.
 std::string PasteAsCode(std::string_view before, std::string_view key, std::string_view after) {
   std::string sql(before);
   for (std::string_view piece : {key, after}) {
-    if (!sql.empty() && !piece.empty() && FormsCommentMark(sql.back(), piece.front())) sql += ' ';
+    if (NeedsBlank(sql, piece)) sql += ' ';
     sql.append(piece);
   }
   return sql;
@@ -198,7 +217,12 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
   if (key.empty() || IsPlainNumber(key)) {
     // In a literal that every database reads as one, the text is the key value's.
     if (inLiteral && position.alike) return {std::string(before).append(key).append(after), {}};
-    return {PasteAsCode(before, key, after), {}};
+    if (!(key.empty() && JoinsIntoComment(before, after))) {
+      return {PasteAsCode(before, key, after), {}};
+    }
+    // An empty key value that would join the statement into a comment is
+    // bound instead, where the driver decides what its place is.
+    return {std::string(before).append("?").append(after), {std::string(key)}};
   }
   if (inLiteral) {
     const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;

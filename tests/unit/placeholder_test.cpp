@@ -59,6 +59,15 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"emptyBetweenMinus", " K = 0-$parm01-1 AND X", "", " K = 0- -1 AND X", {}},
         KeyCase{"emptyOpensBlock", " K = 1/$parm01*2", "", " K = 1/ *2", {}},
         KeyCase{"emptyClosesBlock", " /* x *$parm01/ K = 1", "", " /* x * / K = 1", {}},
+        KeyCase{
+            "emptyBeforeExecutableComment", " /*$parm01! x */ K = 1", "", " /* ! x */ K = 1", {}},
+        // After "--" a blank would make a comment to MySQL: no blank there, and an
+        // empty key value that would join "--" with "- " or " " is bound.
+        KeyCase{"numberAfterDashes", " K = 0--$parm01 AND X", "-1", " K = 0---1 AND X", {}},
+        KeyCase{
+            "emptyAfterDashesBeforeBlank", " K = 0--$parm01 AND X", "", " K = 0--? AND X", {""}},
+        KeyCase{
+            "emptyAfterDashesBeforeDash", " K = 0--$parm01- AND X", "", " K = 0--?- AND X", {""}},
         KeyCase{"twoPoints", " K = $parm01 ", "1.2.3", " K = ? ", {"1.2.3"}},
         KeyCase{"signOnly", " K = $parm01 ", "-", " K = ? ", {"-"}},
         // Inside a literal: safe values pasted, others make the literal a parameter.
