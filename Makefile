@@ -35,8 +35,9 @@ clean:
 bench:
 	@bench/run.sh
 
-# Windows: the cross build with MinGW-w64, and its tests under Wine.
+# Windows: the cross builds with MinGW-w64 (64-bit and 32-bit), and their tests.
 WINDOWS_BUILD ?= build-windows
+WINDOWS_X86_BUILD ?= build-windows-x86
 .PHONY: windows
 
 windows:
@@ -44,6 +45,9 @@ windows:
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
 # The test programs are native; they run the .exe under Wine. A build of their
 # own, so that the suite of the native executable stays as it is.
