@@ -43,10 +43,10 @@ WINDOWS_X86_BUILD ?= build-windows-x86
 windows:
 	@scripts/install-windows-deps.sh
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
 # The test programs are native; they run the .exe under Wine. A build of their
