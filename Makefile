@@ -49,15 +49,17 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
-# The test programs are native; they run the .exe under Wine. A build of their
-# own, so that the suite of the native executable stays as it is.
+# The test programs are native; they run the 64-bit .exe under Wine. A build of
+# their own, so that the suite of the native executable stays as it is. Both
+# .exe are also checked statically (windows.pe.*): the 32-bit one cannot run here.
 WINE_TEST_BUILD ?= build-wine-native
 .PHONY: test-windows
 test: test-windows
 
 test-windows: windows
 	@cmake -S . -B $(WINE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe >/dev/null
+	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
 	@cmake --build $(WINE_TEST_BUILD) -j $(JOBS) --target e2e_windows_tests windows_tests
 	@ctest --test-dir $(WINE_TEST_BUILD) --output-on-failure -j $(JOBS) -L windows
 
