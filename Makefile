@@ -28,7 +28,7 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) build-* dist
 
 # Benchmark suite: Release build in build-bench/, writes bench/RESULTS.md; not part of test.
 .PHONY: bench
@@ -88,3 +88,17 @@ test-fuzz: build-fuzzers
 
 fuzz: build-fuzzers
 	@scripts/fuzz.sh $(FUZZ_TIME)
+
+# Release files in dist/: the Windows zip with both .exe, and a Linux tarball of
+# cmake --install output from a release build of its own (build-dist/).
+DIST_BUILD ?= build-dist
+.PHONY: dist test-dist
+test: test-dist
+
+dist: deps windows
+	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	@cmake --build $(DIST_BUILD) -j $(JOBS)
+	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
+
+test-dist: dist
+	@tests/dist/check_dist.py $(WINDOWS_BUILD)/seltobat.exe $(WINDOWS_X86_BUILD)/seltobat.exe
