@@ -12,8 +12,10 @@ import pefile
 # What each kind of build must be: machine type, optional header, bitness
 # named in the description.
 MACHINES = {
-    "x64": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, "64 Bit"),
-    "x86": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"], pefile.OPTIONAL_HEADER_MAGIC_PE, "32 Bit"),
+    "x64": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"],
+            pefile.OPTIONAL_HEADER_MAGIC_PE_PLUS, "64 Bit"),
+    "x86": (pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"],
+            pefile.OPTIONAL_HEADER_MAGIC_PE, "32 Bit"),
 }
 
 # The DLLs the .exe may load: the runtime is linked in, so only DLLs that every
