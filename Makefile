@@ -28,32 +28,38 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) build-*
+	rm -rf $(BUILD) build-* dist
 
 # Benchmark suite: Release build in build-bench/, writes bench/RESULTS.md; not part of test.
 .PHONY: bench
 bench:
 	@bench/run.sh
 
-# Windows: the cross build with MinGW-w64, and its tests under Wine.
+# Windows: the cross builds with MinGW-w64 (64-bit and 32-bit), and their tests.
 WINDOWS_BUILD ?= build-windows
+WINDOWS_X86_BUILD ?= build-windows-x86
 .PHONY: windows
 
 windows:
 	@scripts/install-windows-deps.sh
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
+	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
-# The test programs are native; they run the .exe under Wine. A build of their
-# own, so that the suite of the native executable stays as it is.
+# The test programs are native; they run the 64-bit .exe under Wine. A build of
+# their own, so that the suite of the native executable stays as it is. Both
+# .exe are also checked statically (windows.pe.*): the 32-bit one cannot run here.
 WINE_TEST_BUILD ?= build-wine-native
 .PHONY: test-windows
 test: test-windows
 
 test-windows: windows
 	@cmake -S . -B $(WINE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe >/dev/null
+	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
 	@cmake --build $(WINE_TEST_BUILD) -j $(JOBS) --target e2e_windows_tests windows_tests
 	@ctest --test-dir $(WINE_TEST_BUILD) --output-on-failure -j $(JOBS) -L windows
 
@@ -82,3 +88,17 @@ test-fuzz: build-fuzzers
 
 fuzz: build-fuzzers
 	@scripts/fuzz.sh $(FUZZ_TIME)
+
+# Release files in dist/: the Windows zip with both .exe, and a Linux tarball of
+# cmake --install output from a release build of its own (build-dist/).
+DIST_BUILD ?= build-dist
+.PHONY: dist test-dist
+test: test-dist
+
+dist: deps windows
+	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	@cmake --build $(DIST_BUILD) -j $(JOBS)
+	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
+
+test-dist: dist
+	@tests/dist/check_dist.py $(WINDOWS_BUILD)/seltobat.exe $(WINDOWS_X86_BUILD)/seltobat.exe

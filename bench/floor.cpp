@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     return Fail("SQLConnect");
   }
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt))) return Fail("stmt");
-  // The same row limit the tool asks for, so both give the driver the same chance.
-  SQLSetStmtAttr(stmt, SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(1), 0);
+  // Like the tool: no row limit (a driver may rewrite the statement for one);
+  // the first record is read and the rest left unread.
   if (!SQL_SUCCEEDED(SQLExecDirect(stmt, Text(argv[4]), SQL_NTS))) return Fail("SQLExecDirect");
   SQLSMALLINT columns = 0;
   SQLNumResultCols(stmt, &columns);

@@ -21,3 +21,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # compiler's own libraries (libstdc++) dynamic again; end the line static.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_LINK_SEARCH_END_STATIC ON)
+# A release .exe carries no symbol table (half its size).
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")

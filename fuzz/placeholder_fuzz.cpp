@@ -1,20 +1,25 @@
 // Key value insertion. Input: the statement, a 0xFF byte, the key value.
-// Properties: the statement comes back unchanged without "$parm01"; the key
-// value lands in the SQL only as the documented rule allows and otherwise
-// only in the bound parameter; key bytes that reach the SQL stand inside a
-// literal unless the key value is a plain number; the rest of the statement
-// is read the same by the database as with a harmless key value in its place.
-// Literals and comments are found by a scanner of this target's own.
+// Properties: the statement comes back unchanged without "$parm01"; a number
+// (or an empty key value) is always pasted, never joining the statement into a
+// comment mark under any database's reading; any other key value reaches the
+// SQL only inside one literal under every database's reading (dialect_readers.h)
+// and otherwise only as the one bound parameter; text into a literal whose
+// statement before it is plainly read alike is pasted, not bound; a bound
+// literal gives way to one marker, prefix included.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "check.h"
+#include "dialect_readers.h"
 #include "query/placeholder.h"
 #include "sql_contexts.h"
 
 using seltobat::fuzz::ByteContext;
 using seltobat::fuzz::Contexts;
+using seltobat::fuzz::Dialects;
+using seltobat::fuzz::Read;
+using seltobat::fuzz::ReadAs;
 using seltobat::fuzz::Where;
 
 namespace {
@@ -34,6 +39,10 @@ bool PlainNumber(std::string_view key) {
     }
   }
   return digits > 0 && points <= 1;
+}
+
+bool Letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // The text of a literal's inside, '' read as one quote.
@@ -56,42 +65,90 @@ size_t LiteralEnd(const std::vector<ByteContext>& contexts, size_t start) {
   return end;
 }
 
-bool CommentMark(char a, char b) {
-  return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
+// A prefix glued to a literal's opening quote: N, E, B, X, Q, NQ, U& or _name.
+size_t PrefixStart(std::string_view sql, size_t quote) {
+  size_t start = quote;
+  while (start > 0 && (Letter(sql[start - 1]) || sql[start - 1] == '&')) --start;
+  std::string word(sql.substr(start, quote - start));
+  for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  static const std::string_view known[] = {"n", "e", "b", "x", "q", "nq", "u&"};
+  for (std::string_view k : known) {
+    if (word == k) return start;
+  }
+  if (word.size() > 1 && word[0] == '_' && word.find('&') == std::string::npos) return start;
+  return quote;
 }
 
-// Pasted as code, a blank keeps the key value from joining with the statement
-// into a comment mark.
-std::string ExpectedPaste(std::string_view before, std::string_view key, std::string_view after,
-                          bool inLiteral) {
-  std::string sql(before);
-  for (std::string_view piece : {key, after}) {
-    if (!inLiteral && !sql.empty() && !piece.empty() && CommentMark(sql.back(), piece.front())) {
-      sql += ' ';
+// A sufficient sign that every database reads `before` as standard SQL does:
+// none of the bytes and marks that any of them reads otherwise.
+bool PlainlyAlike(std::string_view before) {
+  if (before.find_first_of("\\$`[#\r") != std::string_view::npos) return false;
+  if (before.find("--") != std::string_view::npos) return false;
+  if (before.find("/*") != std::string_view::npos) return false;
+  const auto contexts = Contexts(before);
+  for (size_t i = 1; i < before.size(); ++i) {
+    const bool opens = contexts[i].where == Where::kLiteral && contexts[i].literal == i;
+    if (opens && (Letter(before[i - 1]) || before[i - 1] == '&')) return false;
+  }
+  return true;
+}
+
+// A pasted key value: where it stands in the SQL, and what every database makes of it.
+void CheckPasted(std::string_view before, std::string_view key, std::string_view after, bool number,
+                 const std::string& sql) {
+  FUZZ_CHECK(sql.size() >= before.size() + after.size());
+  FUZZ_CHECK(sql.starts_with(before) && sql.ends_with(after));
+  const std::string_view middle =
+      std::string_view(sql).substr(before.size(), sql.size() - before.size() - after.size());
+  // Only a number (or an empty key value) is kept apart from its neighbours,
+  // by a blank, and only next to a comment mark.
+  size_t keyAt = before.size();
+  std::string_view rest = middle;
+  if (number && rest.size() > key.size() && rest.starts_with(' ')) {
+    FUZZ_CHECK(!before.empty() && (before.back() == '-' || before.back() == '*' ||
+                                   before.back() == '/' || before.ends_with("/*M")));
+    ++keyAt;
+    rest.remove_prefix(1);
+  }
+  FUZZ_CHECK(rest.substr(0, key.size()) == key);
+  rest.remove_prefix(key.size());
+  FUZZ_CHECK(rest.empty() || (number && rest == " "));
+
+  if (!number) {
+    // Text: inside the literal that opened before it, for every database.
+    for (const auto& dialect : Dialects()) {
+      const auto bytes = ReadAs(dialect, sql);
+      for (size_t k = 0; k < key.size(); ++k) {
+        FUZZ_CHECK(bytes[keyAt + k].read == Read::kLiteral);
+        FUZZ_CHECK(bytes[keyAt + k].token == bytes[keyAt].token && bytes[keyAt].token < keyAt);
+      }
     }
-    sql.append(piece);
+    return;
   }
-  return sql;
-}
-
-void CheckPasted(std::string_view before, std::string_view key, std::string_view after,
-                 bool inLiteral, const std::string& sql) {
-  FUZZ_CHECK(sql == ExpectedPaste(before, key, after, inLiteral));
-  // Where the key value and the rest of the statement stand in the SQL sent.
+  // A number reads alike anywhere. Under no reading may it join with the
+  // statement into a comment mark that swallows what follows, where "0" in its
+  // place would not: a comment that begins at the paste and runs into the rest.
+  // (Quotes that a paste brings together, as "-" and "$t$" into a PostgreSQL
+  // dollar quote, are the statement's own text meeting; they are not looked at.)
+  const std::string reference = std::string(before).append("0").append(after);
   const size_t afterAt = sql.size() - after.size();
-  const size_t keyAt = afterAt - key.size() - (afterAt > before.size() + key.size() ? 1 : 0);
-  const auto contexts = Contexts(sql);
-  bool keyOutsideLiteral = false;
-  for (size_t k = 0; k < key.size(); ++k) {
-    keyOutsideLiteral |= contexts[keyAt + k].where != Where::kLiteral;
+  const size_t joinFrom = before.size() >= 2 ? before.size() - 2 : 0;
+  for (const auto& dialect : Dialects()) {
+    const auto bytes = ReadAs(dialect, sql);
+    const auto neutral = ReadAs(dialect, reference);
+    for (size_t k = 0; k < after.size(); ++k) {
+      const auto& byte = bytes[afterAt + k];
+      if (byte.read == Read::kComment && byte.token >= joinFrom && byte.token <= afterAt) {
+        FUZZ_CHECK(neutral[before.size() + 1 + k].read == Read::kComment);
+      }
+    }
   }
-  FUZZ_CHECK(!keyOutsideLiteral || PlainNumber(key));
-
-  // The rest of the statement reads as it would with a harmless key value.
-  const std::string_view neutral = inLiteral ? "" : "0";
-  const auto reference = Contexts(std::string(before).append(neutral).append(after));
+  // Under the standard reading the rest reads exactly as with "0".
+  const auto contexts = Contexts(sql);
+  const auto standard = Contexts(reference);
   for (size_t k = 0; k < after.size(); ++k) {
-    FUZZ_CHECK(contexts[afterAt + k].where == reference[before.size() + neutral.size() + k].where);
+    if (standard[before.size() + 1 + k].where == Where::kComment) continue;
+    FUZZ_CHECK(contexts[afterAt + k].where != Where::kComment);
   }
 }
 
@@ -115,28 +172,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view after = statement.substr(at + kPlaceholder.size());
   const auto contexts = Contexts(statement);
   const bool inLiteral = contexts[at].where == Where::kLiteral;
+  const bool number = key.empty() || PlainNumber(key);
+  const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
 
-  const bool pastable =
-      inLiteral ? key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos
-                : key.empty() || PlainNumber(key);
-  if (pastable) {
-    FUZZ_CHECK(result.params.empty());
-    CheckPasted(before, key, after, inLiteral, result.sql);
+  // A number is always pasted; so is an empty key value, unless the statement
+  // around it would join into a comment mark that no blank can keep apart.
+  if (number && !(key.empty() && before.ends_with("--"))) FUZZ_CHECK(result.params.empty());
+  if (inLiteral && safeText && PlainlyAlike(before)) FUZZ_CHECK(result.params.empty());
+  if (result.params.empty()) {
+    FUZZ_CHECK(number || (inLiteral && safeText));
+    CheckPasted(before, key, after, number, result.sql);
     return 0;
   }
 
   FUZZ_CHECK(result.params.size() == 1);
-  if (!inLiteral) {
+  if (!inLiteral || (key.empty() && before.ends_with("--"))) {
     FUZZ_CHECK(result.sql == std::string(before).append("?").append(after));
     FUZZ_CHECK(result.params[0] == key);
     return 0;
   }
-  // The whole literal, quotes included, gives way to one marker.
+  // The whole literal, quotes and prefix included, gives way to one marker.
   const size_t start = contexts[at].literal;
   const size_t end = LiteralEnd(contexts, start);
   const size_t insideEnd = contexts[end - 1].closes ? end - 1 : end;
-  FUZZ_CHECK(result.sql ==
-             std::string(statement.substr(0, start)).append("?").append(statement.substr(end)));
+  FUZZ_CHECK(result.sql == std::string(statement.substr(0, PrefixStart(statement, start)))
+                               .append("?")
+                               .append(statement.substr(end)));
   FUZZ_CHECK(result.params[0] ==
              LiteralText(statement.substr(start + 1, at - start - 1)) + std::string(key) +
                  LiteralText(statement.substr(at + kPlaceholder.size(),

@@ -130,6 +130,7 @@ void Query::Unprepare() {
   Close();
   stmt_.reset();
   prepared_ = false;
+  markers_.reset();
 }
 
 void Query::SqlClear() {
@@ -162,21 +163,39 @@ void Query::Prepare() {
     throw DatabaseError("Die Datenbankverbindung ist nicht geoeffnet", "08003");
   }
   Unprepare();
+  // The statement goes to the driver exactly as written: no row limit, which
+  // some drivers honour by appending a LIMIT clause of their own.
   odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
-  // Only the first record is read: drivers that honour the limit spare the
-  // server the rest. Drivers that do not know the option simply ignore it.
-  SQLSetStmtAttr(stmt.get(), SQL_ATTR_MAX_ROWS, reinterpret_cast<SQLPOINTER>(1), 0);
   std::string text = StatementText();
   odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                          static_cast<SQLINTEGER>(text.size())),
               stmt, "SQLPrepare");
+  // How many markers the driver parsed; unknown when it cannot say.
+  SQLSMALLINT markers = 0;
+  const SQLRETURN rc = SQLNumParams(stmt.get(), &markers);
+  markers_ = SQL_SUCCEEDED(rc) ? std::optional<int>(markers) : std::nullopt;
   stmt_ = std::move(stmt);
   prepared_ = true;
+  CheckMarkers();
+}
+
+// A value is bound only where the database reads a parameter marker. Where it
+// reads the marker's place as text or a comment instead, binding would run a
+// statement that the value does not take part in.
+void Query::CheckMarkers() const {
+  if (Params.empty() || !markers_ || *markers_ == static_cast<int>(Params.size())) return;
+  throw DatabaseError(
+      "Die Datenbank liest die Stelle des Schluesselwerts nicht als Parameter: sie erkennt " +
+          std::to_string(*markers_) + " Parameter, gebunden " +
+          (Params.size() == 1 ? std::string("ist 1 Wert")
+                              : std::to_string(Params.size()) + " Werte"),
+      "07002");
 }
 
 void Query::Open() {
   if (!prepared_) Prepare();
   Close();
+  CheckMarkers();
   const odbc::Handle& stmt = *stmt_;
   SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS);
   paramLengths_.assign(Params.size(), 0);

@@ -63,7 +63,9 @@ class Query {
   Query& operator=(const Query&) = delete;
 
   std::string DatabaseName{"KMDB"};
-  // Text values bound, in order, to the statement's ? markers at Open.
+  // Text values bound, in order, to the statement's ? markers at Open. Set
+  // them before Prepare: when the driver parses another number of markers,
+  // Prepare (or else Open) throws DatabaseError.
   std::vector<std::string> Params;
 
   void Close();
@@ -102,11 +104,13 @@ class Query {
   void Unprepare();
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
+  void CheckMarkers() const;
 
   Database& database_;
   std::vector<std::string> lines_;
   std::optional<odbc::Handle> stmt_;
   bool prepared_ = false;
+  std::optional<int> markers_;  // as the driver counted them at Prepare
   bool active_ = false;
   bool onRecord_ = false;
   int columns_ = 0;

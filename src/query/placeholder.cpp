@@ -10,28 +10,58 @@ enum class Context { kCode, kLiteral, kQuotedName, kLineComment, kBlockComment }
 struct Position {
   Context context = Context::kCode;
   size_t literalStart = 0;  // the opening quote, when inside a literal
+  // Every database reads the text scanned so far as this scan does. Once
+  // false, the scan's contexts are only a guess.
+  bool alike = true;
 };
 
-// The lexical context at offset `at`, scanning from the start of the statement.
-// Where databases differ, the scan takes the reading that can never put the key
-// value into a literal that the database reads as code: a -- comment ends at a
-// line feed only, and /* */ comments nest.
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// What a character in code means in some database but not in others: a
+// backslash escape (MySQL, PostgreSQL E'' or with standard strings off), a
+// dollar-quoted string (PostgreSQL), a quoted name in backticks or brackets
+// (MySQL, SQLite, SQL Server), a # comment (MySQL).
+bool DiffersInCode(char c) { return c == '\\' || c == '$' || c == '`' || c == '[' || c == '#'; }
+
+// The lexical context at offset `at`, scanning from the start of the statement,
+// and whether every database reads the text up to there the same way. The scan
+// reads standard SQL; where databases differ it takes the reading that can
+// never put the key value into a literal that the database reads as code (a --
+// comment ends at a line feed only, /* */ comments nest), and marks the place.
 Position ContextAt(std::string_view sql, size_t at) {
   Position position;
   int depth = 0;  // of nested block comments
+  const auto charAt = [&](size_t i) { return i < sql.size() ? sql[i] : '\0'; };
   for (size_t i = 0; i < at; ++i) {
     const char c = sql[i];
-    const char next = i + 1 < sql.size() ? sql[i + 1] : '\0';
+    const char next = charAt(i + 1);
+    if (c == '\\') position.alike = false;
     switch (position.context) {
       case Context::kCode:
+        if (DiffersInCode(c)) position.alike = false;
         if (c == '\'') {
-          position = {Context::kLiteral, i};
+          // E'...', N'...', q'...', X'...', _utf8'...', U&'...' mean different
+          // things, or nothing, to different databases.
+          if (i > 0 && (IsWordChar(sql[i - 1]) || sql[i - 1] == '&')) position.alike = false;
+          position = {Context::kLiteral, i, position.alike};
         } else if (c == '"') {
           position.context = Context::kQuotedName;
         } else if (c == '-' && next == '-') {
+          // MySQL reads a comment only where a blank follows the two dashes.
+          const char after = charAt(i + 2);
+          if (after != ' ' && after != '\t' && after != '\n' && after != '\r') {
+            position.alike = false;
+          }
           position.context = Context::kLineComment;
           ++i;
         } else if (c == '/' && next == '*') {
+          // MySQL runs what stands in /*! ... */ and MariaDB in /*M! ... */.
+          const char after = charAt(i + 2);
+          if (after == '!' || (after == 'M' && charAt(i + 3) == '!')) position.alike = false;
           position.context = Context::kBlockComment;
           depth = 1;
           ++i;
@@ -50,10 +80,12 @@ Position ContextAt(std::string_view sql, size_t at) {
         if (c == '"') position.context = Context::kCode;
         break;
       case Context::kLineComment:
+        if (c == '\r') position.alike = false;  // a line end to some, not to others
         if (c == '\n') position.context = Context::kCode;
         break;
       case Context::kBlockComment:
         if (c == '/' && next == '*') {
+          position.alike = false;  // only some databases nest comments
           ++depth;
           ++i;
         } else if (c == '*' && next == '/') {
@@ -79,6 +111,20 @@ size_t LiteralEnd(std::string_view sql, size_t from) {
   return std::string_view::npos;
 }
 
+// Where a literal that opens at `quote` really begins: before a prefix glued
+// to its quote (N, E, B, X, Q, NQ, U&, or _ and a character set name), which
+// belongs to the literal. A word that is no such prefix (LIKE'x') is left alone.
+size_t LiteralPrefixStart(std::string_view sql, size_t quote) {
+  size_t start = quote;
+  while (start > 0 && (IsWordChar(sql[start - 1]) || sql[start - 1] == '&')) --start;
+  std::string word;
+  for (char c : sql.substr(start, quote - start)) word += Lower(c);
+  const bool prefix = word == "n" || word == "e" || word == "b" || word == "x" || word == "q" ||
+                      word == "nq" || word == "u&" ||
+                      (word.size() > 1 && word[0] == '_' && word.find('&') == std::string::npos);
+  return prefix ? start : quote;
+}
+
 // Outside a literal only a number is pasted: a word there would be read as a
 // name or a keyword (a key value "kdnr" in "kdnr = $parm01" matches every row).
 bool IsPlainNumber(std::string_view key) {
@@ -102,13 +148,32 @@ bool FormsCommentMark(char a, char b) {
   return (a == '-' && b == '-') || (a == '/' && b == '*') || (a == '*' && b == '/');
 }
 
-// The key value in place of the placeholder, with a blank where it would
-// otherwise join with the statement into a comment mark ("0-$parm01-1" with an
-// empty key value, or "-$parm01" with "-1").
+// Whether a blank must go between two pieces of statement that the paste
+// brings together, so that they do not join into a comment mark: "0-$parm01-1"
+// with an empty key value, "-$parm01" with "-1", "/*$parm01!" (MySQL runs what
+// stands in /*! */). After "--" a blank would itself make a comment to MySQL.
+bool NeedsBlank(std::string_view sql, std::string_view piece) {
+  if (sql.empty() || piece.empty() || sql.ends_with("--")) return false;
+  return FormsCommentMark(sql.back(), piece.front()) ||
+         (sql.ends_with("/*") && (piece.starts_with('!') || piece.starts_with("M!"))) ||
+         (sql.ends_with("/*M") && piece.starts_with('!'));
+}
+
+// "--" right before a blank, or before a dash and a blank, is a comment to
+// MySQL: with nothing in between, "--" and such a rest of the statement would
+// become one, and no blank can keep them apart.
+bool JoinsIntoComment(std::string_view before, std::string_view after) {
+  if (!before.ends_with("--") || after.empty()) return false;
+  const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  return blank(after[0]) || (after[0] == '-' && after.size() > 1 && blank(after[1]));
+}
+
+// The key value in place of the placeholder, kept apart by a blank from the
+// statement around it where they would otherwise join into a comment mark.
 std::string PasteAsCode(std::string_view before, std::string_view key, std::string_view after) {
   std::string sql(before);
   for (std::string_view piece : {key, after}) {
-    if (!sql.empty() && !piece.empty() && FormsCommentMark(sql.back(), piece.front())) sql += ' ';
+    if (NeedsBlank(sql, piece)) sql += ' ';
     sql.append(piece);
   }
   return sql;
@@ -123,6 +188,20 @@ std::string Unescaped(std::string_view literalText) {
   return text;
 }
 
+// The literal open at the placeholder, key value included, as one parameter.
+KeyedStatement BindLiteral(std::string_view statement, size_t literalStart, size_t at,
+                           std::string_view key) {
+  size_t end = LiteralEnd(statement, at + kPlaceholder.size());
+  if (end == std::string_view::npos) end = statement.size();
+  std::string value = Unescaped(statement.substr(literalStart + 1, at - literalStart - 1));
+  value.append(key).append(
+      Unescaped(statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size())));
+  std::string sql(statement.substr(0, LiteralPrefixStart(statement, literalStart)));
+  sql.append("?");
+  if (end < statement.size()) sql.append(statement.substr(end + 1));
+  return {std::move(sql), {std::move(value)}};
+}
+
 }  // namespace
 
 KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) {
@@ -132,26 +211,24 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
   }
   const std::string_view before = statement.substr(0, at);
   const std::string_view after = statement.substr(at + kPlaceholder.size());
-
   const Position position = ContextAt(statement, at);
-  if (position.context == Context::kLiteral) {
-    if (key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos) {
-      return {std::string(before).append(key).append(after), {}};
-    }
-    // The whole literal becomes one parameter holding its text with the key value.
-    size_t end = LiteralEnd(statement, at + kPlaceholder.size());
-    if (end == std::string_view::npos) end = statement.size();
-    const size_t start = position.literalStart;
-    std::string value = Unescaped(statement.substr(start + 1, at - start - 1));
-    value.append(key).append(
-        Unescaped(statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size())));
-    std::string sql(statement.substr(0, start));
-    sql.append("?");
-    if (end < statement.size()) sql.append(statement.substr(end + 1));
-    return {std::move(sql), {std::move(value)}};
-  }
+  const bool inLiteral = position.context == Context::kLiteral;
 
-  if (key.empty() || IsPlainNumber(key)) return {PasteAsCode(before, key, after), {}};
+  if (key.empty() || IsPlainNumber(key)) {
+    // In a literal that every database reads as one, the text is the key value's.
+    if (inLiteral && position.alike) return {std::string(before).append(key).append(after), {}};
+    if (!(key.empty() && JoinsIntoComment(before, after))) {
+      return {PasteAsCode(before, key, after), {}};
+    }
+    // An empty key value that would join the statement into a comment is
+    // bound instead, where the driver decides what its place is.
+    return {std::string(before).append("?").append(after), {std::string(key)}};
+  }
+  if (inLiteral) {
+    const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
+    if (safeText && position.alike) return {std::string(before).append(key).append(after), {}};
+    return BindLiteral(statement, position.literalStart, at, key);
+  }
   return {std::string(before).append("?").append(after), {std::string(key)}};
 }
 

@@ -1,6 +1,7 @@
 // Puts the key value into the statement in place of "$parm01", so that the key
 // value can only ever be data: where pasting it could change the statement,
-// it is sent as a bound text parameter instead.
+// or where databases might read its place differently, it is sent as a bound
+// text parameter instead, and the driver confirms the marker (see Query).
 #pragma once
 
 #include <string>
@@ -15,11 +16,14 @@ struct KeyedStatement {
 };
 
 // Only the first "$parm" counts, and only when it reads "$parm01".
-//  - Inside a '...' literal, a key value without ', \ and NUL is pasted; any
-//    other makes the whole literal (key value in place, '' as ') one parameter.
-//  - Elsewhere, an empty key value or a plain number (optional sign, digits,
-//    at most one ".") is pasted, with a blank where it would join with the
-//    statement into a comment mark; any other becomes a parameter.
+//  - An empty key value or a plain number (optional sign, digits, at most one
+//    ".") reads alike in a literal and in code: it is pasted, with a blank
+//    where it would join with the statement into a comment mark.
+//  - Inside a '...' literal, any other key value without ', \ and NUL is
+//    pasted when every database reads the text before it alike; otherwise the
+//    whole literal (with a prefix such as N or E, key value in place, '' as ')
+//    becomes one parameter.
+//  - Anywhere else, any other key value becomes a parameter.
 KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key);
 
 }  // namespace seltobat

@@ -15,10 +15,14 @@ void Step(const RunState& state, std::string_view line) {
   PauseTrace();
 }
 
-// "Exception bei Datenbank <operation>", the statement as sent, the error's text.
+// "Exception bei Datenbank <operation>", the statement as sent, its bound
+// values as the trace shows them, the error's text.
 void PrintError(const Query& query, std::string_view operation, const DatabaseError& error) {
   std::string block = "Exception bei Datenbank ";
-  block.append(operation).append("\n").append(query.SqlText()).append(error.what()).append("\n\n");
+  block.append(operation).append("\n").append(query.SqlText());
+  for (const std::string& value : query.Params)
+    block.append("  Parameter = '").append(value).append("'\n");
+  block.append(error.what()).append("\n\n");
   Print(block);
 }
 

@@ -171,6 +171,45 @@ TEST_P(DataModuleTest, FaultyStatementFailsAtPrepareOrOpen) {
   }
 }
 
+// A value is bound only where the driver reads a marker: one standing in a
+// literal, a quoted name or a comment is refused at Prepare, before anything
+// runs. Some drivers refuse such a statement themselves (SQLite's counts the
+// marker in a comment, SQLite does not); the others get our reason.
+TEST_P(DataModuleTest, BoundValuesNeedMarkersTheDriverReads) {
+  const std::string ours = "Die Datenbank liest die Stelle des Schluesselwerts nicht als Parameter";
+  struct Case {
+    std::string sql;
+    std::vector<std::string> params;
+    std::string counted;  // our reason's end; empty: accepted
+  } cases[] = {
+      {"SELECT name FROM customer WHERE name = ?", {"x"}, ""},
+      {"SELECT name FROM customer WHERE name = '?'", {"x"}, "0 Parameter, gebunden ist 1 Wert"},
+      {"SELECT name FROM customer WHERE \"?\" = 1", {"x"}, "0 Parameter, gebunden ist 1 Wert"},
+      {"SELECT name FROM customer /* ? */ WHERE name = ?",
+       {"x", "y"},
+       "1 Parameter, gebunden 2 Werte"},
+      {"SELECT name FROM customer WHERE name = ? OR ort = ?",
+       {"x"},
+       "2 Parameter, gebunden ist 1 Wert"},
+  };
+  dm1_.KARMODINE.Open();
+  for (const Case& c : cases) {
+    dm1_.Qry1.SqlClear();
+    dm1_.Qry1.SqlAdd(c.sql);
+    dm1_.Qry1.Params = c.params;
+    try {
+      dm1_.Qry1.Prepare();
+      EXPECT_EQ(c.counted, "") << c.sql;
+    } catch (const DatabaseError& error) {
+      EXPECT_NE(c.counted, "") << c.sql << ": " << error.what();
+      const std::string message = error.what();
+      if (message.starts_with(ours)) {
+        EXPECT_EQ(message, ours + ": sie erkennt " + c.counted);
+      }
+    }
+  }
+}
+
 TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
   dm1_.Qry1.SqlAdd(" SELECT 1 ");
   EXPECT_EQ(dm1_.Qry1.SqlText(), " SELECT 1 \r\n");

@@ -137,6 +137,37 @@ TEST_P(Query, StatementErrorsShowStatementAndMessage) {
   EXPECT_EQ(result.out.find("End ReadFirst"), std::string::npos);
 }
 
+// Where the database does not read the key value's marker as a parameter,
+// nothing runs: the report shows the statement as sent, the bound value and why.
+TEST_P(Query, MarkerThatIsNoParameterGives23) {
+  Define(Section("Q", {"SELECT ort FROM customer WHERE name = \"$parm01\""}, {"ort"}));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("Q", "Meier & Soehne");
+  EXPECT_EQ(result.status, 23);
+  const std::string head =
+      "Exception bei Datenbank Prepare\n SELECT ort FROM customer WHERE name = \"?\" \r\n"
+      "  Parameter = 'Meier & Soehne'\n";
+  EXPECT_TRUE(result.out.starts_with(head)) << result.out;
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+  if (backend_.name == "pg") {
+    EXPECT_EQ(result.out, head +
+                              "Die Datenbank liest die Stelle des Schluesselwerts nicht als "
+                              "Parameter: sie erkennt 0 Parameter, gebunden ist 1 Wert\n\n");
+  }
+}
+
+// Every report of a failed statement shows the bound value, as the trace does.
+TEST_P(Query, ErrorReportsShowTheBoundValue) {
+  Define(Section("Q", {"SELECT ort FROM no_such_table WHERE name = $parm01"}, {"ort"}));
+  ProcessResult result = Run("Q", "it's");
+  EXPECT_EQ(result.status, 23);
+  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " + Dialect("Prepare", "Open") +
+                                     "\n SELECT ort FROM no_such_table WHERE name = ? \r\n"
+                                     "  Parameter = 'it's'\n["))
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with("\n\n")) << result.out;
+}
+
 TEST_P(Query, StatementWithoutResultGives23) {
   Define(Section("Q", {"UPDATE customer SET ort = ort WHERE kdnr = 0"}, {"x"}));
   ProcessResult result = Run("Q", "");
