@@ -149,7 +149,7 @@ TEST_P(Query, MarkerThatIsNoParameterGives23) {
       "  Parameter = 'Meier & Soehne'\n";
   EXPECT_TRUE(result.out.starts_with(head)) << result.out;
   EXPECT_EQ(box_.Read("out.bat"), "earlier");
-  if (backend_.name == "pg") {
+  if (backend_.name != "sqlite") {  // SQLite's driver refuses the statement itself
     EXPECT_EQ(result.out, head +
                               "Die Datenbank liest die Stelle des Schluesselwerts nicht als "
                               "Parameter: sie erkennt 0 Parameter, gebunden ist 1 Wert\n\n");
@@ -161,7 +161,8 @@ TEST_P(Query, ErrorReportsShowTheBoundValue) {
   Define(Section("Q", {"SELECT ort FROM no_such_table WHERE name = $parm01"}, {"ort"}));
   ProcessResult result = Run("Q", "it's");
   EXPECT_EQ(result.status, 23);
-  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " + Dialect("Prepare", "Open") +
+  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " +
+                                     Dialect("Prepare", "Open", "Prepare") +
                                      "\n SELECT ort FROM no_such_table WHERE name = ? \r\n"
                                      "  Parameter = 'it's'\n["))
       << result.out;
