@@ -66,18 +66,21 @@ free_port() {
 
 new_password() { od -An -N12 -tx1 /dev/urandom | tr -d ' \n'; }
 
-# A MariaDB server of its own: data and socket below DIR/maria, TCP on
-# 127.0.0.1 only, no configuration file of the machine read (--no-defaults),
-# the server's default SQL mode (backslash escapes, # comments, "..." strings).
+# A MariaDB server of its own: data, socket and temporary files below
+# DIR/maria, TCP on 127.0.0.1 only, no configuration file of the machine read
+# (--no-defaults), the server's default SQL mode (backslash escapes, #
+# comments, "..." strings).
 # Sets maria_port; the database seltobat belongs to the login seltobat.
 start_maria() {
   local password=$1 base=$dir/maria
-  mkdir -p "$base/data" "$base/run"
+  mkdir -p "$base/data" "$base/run" "$base/tmp"
   [ "$(id -u)" -ne 0 ] || chown -R mysql: "$base"
-  chmod 700 "$base/data" "$base/run"
-  local server=(--no-defaults --datadir="$base/data" --innodb-log-file-size=8M
-    --innodb-buffer-pool-size=32M --character-set-server=utf8mb4
-    --collation-server=utf8mb4_general_ci)
+  chmod 700 "$base/data" "$base/run" "$base/tmp"
+  # Temporary files in a folder of its own too: servers set up at the same
+  # time must not meet in /tmp.
+  local server=(--no-defaults --datadir="$base/data" --tmpdir="$base/tmp"
+    --innodb-log-file-size=8M --innodb-buffer-pool-size=32M
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci)
   as_maria mariadb-install-db "${server[@]}" --auth-root-authentication-method=normal \
     --skip-test-db >"$dir/mariadb-install-db.log" 2>&1 ||
     { cat "$dir/mariadb-install-db.log" >&2; exit 1; }
