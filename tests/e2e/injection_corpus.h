@@ -4,6 +4,7 @@
 // key value on every engine and lets the database judge the outcome.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct Template {
   std::string open, inner, innerAfter, close;
   std::string tail;  // after the placeholder's literal or value
 };
+
+// Names a template in test listings.
+inline void PrintTo(const Template& t, std::ostream* out) { *out << t.name; }
 
 // Each head has its construct before the condition, which ends in "WHERE "
 // or "AND ". The statements select two columns, name and ort.
