@@ -74,8 +74,10 @@ class Source:
 
 
 SOURCES = [
-    Source("sqlite", "SQLite (sqliteodbc)", "seltobat_sqlite", "bench", "bench",
+    Source("sqlite", "SQLite (sqliteodbc), StepAPI=1", "seltobat_sqlite", "bench", "bench",
            "cred_sqlite.txt", "sqlite3", True),
+    Source("sqlite_nostep", "SQLite (sqliteodbc), StepAPI=0", "seltobat_sqlite_nostep", "bench",
+           "bench", "cred_sqlite_nostep.txt", "sqlite3", False, whole=False),
     Source("pg", "PostgreSQL, psqlODBC UseDeclareFetch=1", "seltobat_pg", PG_USER,
            PG_PASSWORD, "cred_pg.txt", "psql", True),
     Source("pg_nodecl", "PostgreSQL, psqlODBC UseDeclareFetch=0", "seltobat_pg_nodecl",
@@ -420,6 +422,8 @@ def write_report(load_start, load_end, seconds, total):
     w("- Data source `PostgreSQL, UseDeclareFetch=0` is the same server with psqlODBC's default, "
       "which reads the whole result into client memory. No target applies to it; it is there "
       "to show why the option matters.")
+    w("- `SQLite, StepAPI=0` is the same database with sqliteodbc's default, which also reads "
+      "the whole result at once (first-record comparison only).")
     w("- `MariaDB, default` is MariaDB Connector/ODBC as installed, which reads the whole result "
       "into client memory; `NO_CACHE=1` is its data source option to stream the result "
       "instead (Connector/ODBC 3.1.17 and later). The first-record target applies to the "

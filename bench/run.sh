@@ -41,9 +41,15 @@ set +a
 export PGPASSWORD=$PG_PASSWORD
 pg_port=$PG_PORT
 
-# The same server once more, but with psqlODBC's default of reading the whole
-# result into memory.
+# The same databases once more with the drivers' defaults of reading the whole
+# result into memory (sqliteodbc without StepAPI, psqlODBC without
+# UseDeclareFetch), and MariaDB with its option to stream the result.
 cat >>"$env_dir/odbc.ini" <<INI
+
+[seltobat_sqlite_nostep]
+Driver=SQLite3
+Database=$env_dir/test.db
+StepAPI=0
 
 [seltobat_pg_nodecl]
 Driver=PostgreSQL ANSI
@@ -84,7 +90,7 @@ INSERT INTO wide VALUES (1, ${wide_vals%,});
 VACUUM ANALYZE big, bigval, wide;
 SQL
 MYSQL_PWD=$MARIA_PASSWORD mariadb --no-defaults -h 127.0.0.1 -P "$MARIA_PORT" -u "$MARIA_USER" \
-  seltobat <<SQL
+  seltobat >/dev/null <<SQL
 CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, ort TEXT, plz TEXT);
 INSERT INTO big SELECT seq, concat('Kunde ', seq), concat('Ort ', seq % 1000),
   lpad(seq % 100000, 5, '0') FROM seq_1_to_1000000;
@@ -143,6 +149,7 @@ cred() {  # user password dsn dbsys
   printf '3;KARMODINE;Anmeldung\n3;DATABASE;%s\n4;KARMODINE;Anmeldung\n4;DB_SYSTEM;%s\n' "$3" "$4"
 }
 cred bench bench "$SQLITE_DSN" SQLITE >"$work/cred_sqlite.txt"
+cred bench bench seltobat_sqlite_nostep SQLITE >"$work/cred_sqlite_nostep.txt"
 cred "$PG_USER" "$PG_PASSWORD" "$PG_DSN" PG >"$work/cred_pg.txt"
 cred "$PG_USER" "$PG_PASSWORD" seltobat_pg_nodecl PG >"$work/cred_pg_nodecl.txt"
 cred "$MARIA_USER" "$MARIA_PASSWORD" "$MARIA_DSN" MARIADB >"$work/cred_maria.txt"

@@ -163,6 +163,7 @@ INI
 [seltobat_sqlite]
 Driver=SQLite3
 Database=$dir/test.db
+StepAPI=1
 
 [seltobat_pg]
 Driver=PostgreSQL ANSI
