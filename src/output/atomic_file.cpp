@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "driver/platform.h"
+#include "platform/platform.h"
 
 namespace seltobat {
 namespace {

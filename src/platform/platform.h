@@ -1,4 +1,6 @@
-// The few things that differ between POSIX and Windows, each behind one function.
+// The few things that differ between POSIX and Windows, each behind one function:
+// platform_posix.cpp and platform_windows.cpp hold the two forms, platform.cpp
+// what reads the same on both.
 #pragma once
 
 #include <string>
