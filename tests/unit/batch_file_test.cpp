@@ -24,6 +24,10 @@ TEST(EncodeBatchText, EscapesWhatCmdWouldReadAsSyntax) {
       {"!x!", "!x!"},
       {"=", "="},
       {"line1\r\nline2\n", "line1  line2 "},
+      {"abc\x1a"
+       "echo X",
+       "abc echo X"},
+      {"\x1a\x1a%\x1a", "  %% "},
       {std::string("cut\0here", 8), "cut"},
       {"\xe4\xf6\xfc", "\xe4\xf6\xfc"},
   };
@@ -39,6 +43,11 @@ TEST(BatchFileContent, EchoOffThenOneSetLinePerField) {
             "@echo off\r\nset KDNR=123\r\nset ORT=Bonn\r\n");
   EXPECT_EQ(BatchFileContent({"A", "B"}, {"x", ""}), "@echo off\r\nset A=x\r\nset B=\r\n");
   EXPECT_EQ(BatchFileContent({"A&B"}, {"v"}), "@echo off\r\nset A^&B=v\r\n");
+  // cmd would end the line at a Ctrl-Z in a name as well.
+  EXPECT_EQ(BatchFileContent({"A\x1a"
+                              "B"},
+                             {"v"}),
+            "@echo off\r\nset A B=v\r\n");
 }
 
 TEST(BatchFileContent, LinesUpToTheInterpreterLimitAreWrittenWhole) {
