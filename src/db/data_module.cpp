@@ -7,12 +7,12 @@ namespace seltobat {
 namespace {
 
 // The password must not reach the console, even inside a driver's message.
-std::string Masked(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8)) {
-    text.replace(at, secret.size(), "********");
-  }
-  return text;
+// Masking it in place would still show where it stands and what surrounds it
+// (with the login equal to the password, the user name gives it away), so a
+// message that holds it is withheld whole and only its SQLSTATE is shown.
+std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
+  if (secret.empty() || text.find(secret) == std::string::npos) return text;
+  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void Database::Open() {
     env_ = std::move(env);
     dbc_ = std::move(dbc);
   } catch (const DatabaseError& error) {
-    throw ConnectError(Masked(error.what(), password), error.sqlstate());
+    throw ConnectError(Masked(error.what(), error.sqlstate(), password), error.sqlstate());
   }
 }
 
