@@ -226,15 +226,22 @@ const std::string& Query::Field::AsString() const {
 }
 
 // Drivers hand out the columns of a record in ascending order and each only
-// once, so the record is read lazily from left to right and kept.
+// once, so the record is read lazily from left to right and kept. A column is
+// read in pieces until it ends or ColumnLimit + 1 bytes are there; the rest is
+// left with the driver.
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   const SQLHSTMT stmt = stmt_->get();
+  const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
+  // Room for a piece (its terminating zero included) that does not go past keep.
+  const auto capped = [keep](size_t wanted, size_t got) {
+    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
+  };
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
     std::string value;
     size_t got = 0;
-    size_t room = 256;  // first guess; the driver tells the rest's size
+    size_t room = capped(256, got);  // first guess; the driver tells the rest's size
     for (;;) {
       value.resize(got + room);
       SQLLEN indicator = 0;
@@ -249,7 +256,10 @@ void Query::ReadColumnsUpTo(int i) {
         break;
       }
       got += room - 1;  // the driver ends each piece with a terminating zero
-      room = indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1;
+      if (got >= keep) break;
+      room = capped(
+          indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
+          got);
     }
     value.resize(got);
     record_.push_back(std::move(value));

@@ -82,6 +82,21 @@ TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
   EXPECT_EQ(box_.Read("out.bat"), "earlier");
 }
 
+// A value longer than any line is read only so far (a 10 MB column is not
+// held in memory) and refused with 11 as a value a little too long is.
+TEST_P(BatchFile, HugeValueIsRefusedWithoutItsLength) {
+  const std::string huge = Dialect("SELECT 'x', printf('%.*c', 10000000, 'v'), 'after'",
+                                   "SELECT 'x', repeat('v', 10000000), 'after'");
+  Define(Section("Q", {huge}, {"a", "huge", "c"}));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.out,
+            "Fehler beim Erstellen der Batchdatei\n"
+            "Feld 2 (HUGE): die Zeile waere mehr als 8191 Zeichen lang, erlaubt sind 8191\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+}
+
 TEST_P(BatchFile, NameThatSetCannotTake) {
   Define(
       "[Q]\r\nSQL001=SELECT 1, 2\r\nFELD01=a\r\nFELD02=b=c\r\nFTYP01=C\r\nFTYP02=C\r\n"

@@ -62,6 +62,18 @@ TEST(BatchFileContent, LinesUpToTheInterpreterLimitAreWrittenWhole) {
     EXPECT_EQ(std::string(error.what()),
               "Feld 2 (V): die Zeile waere 8192 Zeichen lang, erlaubt sind 8191");
   }
+  // A value that alone is longer than a line may have been read only so far:
+  // its line is said to be longer than allowed, without a length.
+  try {
+    BatchFileContent({name}, {std::string(kMaxBatchLine + 1, 'x')});
+    FAIL() << "an over-long value was accepted";
+  } catch (const BatchLineError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Feld 1 (V): die Zeile waere mehr als 8191 Zeichen lang, erlaubt sind 8191");
+  }
+  // A zero byte ends the value, whatever follows it.
+  EXPECT_EQ(BatchFileContent({name}, {"ab" + std::string(1, '\0') + std::string(9000, 'x')}),
+            "@echo off\r\nset V=ab\r\n");
   // The limit counts the encoded line: 4096 percent signs take 8192 characters.
   EXPECT_THROW(BatchFileContent({name}, {std::string(4093, '%')}), BatchLineError);
 }
