@@ -1,10 +1,13 @@
 // The floor for a whole run: connect through ODBC, run the statement, fetch
 // the first row and read its columns as text, nothing else.
-//   floor DSN USER PASSWORD SQL
+//   floor DSN USER PASSWORD SQL [BYTES]
+// With BYTES, each column is read only up to that many bytes (one piece), as
+// a client that cannot use more of a value would.
 #include <sql.h>
 #include <sqlext.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,10 +22,11 @@ SQLCHAR* Text(char* text) { return reinterpret_cast<SQLCHAR*>(text); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: floor DSN USER PASSWORD SQL\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: floor DSN USER PASSWORD SQL [BYTES]\n");
     return 2;
   }
+  const long prefix = argc == 6 ? std::atol(argv[5]) : 0;
   SQLHENV env = SQL_NULL_HENV;
   SQLHDBC dbc = SQL_NULL_HDBC;
   SQLHSTMT stmt = SQL_NULL_HSTMT;
@@ -40,14 +44,15 @@ int main(int argc, char** argv) {
   SQLSMALLINT columns = 0;
   SQLNumResultCols(stmt, &columns);
   if (!SQL_SUCCEEDED(SQLFetch(stmt))) return Fail("SQLFetch");
-  std::vector<char> buffer(64 * 1024);
+  // Room for BYTES and the terminating zero, or 64 KB pieces.
+  std::vector<char> buffer(prefix > 0 ? static_cast<size_t>(prefix) + 1 : 64 * 1024);
   for (SQLUSMALLINT column = 1; column <= columns; ++column) {
     SQLLEN indicator = 0;
     SQLRETURN rc;
     do {  // long values come in pieces
       rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()),
                       &indicator);
-    } while (rc == SQL_SUCCESS_WITH_INFO);
+    } while (rc == SQL_SUCCESS_WITH_INFO && prefix == 0);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) return Fail("SQLGetData");
   }
   SQLFreeHandle(SQL_HANDLE_STMT, stmt);

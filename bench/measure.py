@@ -47,6 +47,11 @@ KEY = "4711"
 TARGET_FLOOR = 1.1
 TARGET_ISQL = 1.0
 TARGET_GROWTH = 1.2
+TARGET_VALUE_MEMORY = 1.1
+
+# Section 5: the key of each value in table bigval.
+VALUES = [("1 MB", 1), ("100 MB", 2)]
+PREFIX = 8192  # what a client that can use no more reads of a value
 
 
 @dataclass
@@ -54,10 +59,16 @@ class Cmd:
     argv: list
     stdin: str | None = None
     status: int = 0  # the exit status it must end with
+    env: dict | None = None  # set for this command only
 
     def shell(self):
         text = " ".join(shlex.quote(a) for a in self.argv)
+        if self.env:
+            text = " ".join(f"{n}={shlex.quote(v)}" for n, v in self.env.items()) + " " + text
         return text + (" < " + shlex.quote(self.stdin) if self.stdin else "")
+
+    def environ(self):
+        return {**os.environ, **self.env} if self.env else None
 
 
 @dataclass
@@ -97,6 +108,7 @@ STATEMENTS = {
     "KUNDE": "SELECT id, name, ort, plz FROM big WHERE id = {key}",
     "ROWS": "SELECT id, name, ort, plz FROM big WHERE id <= {key}",
     "WERT1MB": "SELECT id, val FROM bigval WHERE id = {key}",
+    "WERT": "SELECT id, val FROM bigval WHERE id = {key}",
     "FELD99": "SELECT " + FELD99_COLUMNS + " FROM wide WHERE id = {key}",
 }
 
@@ -121,15 +133,27 @@ def query_file(sql):
 
 
 def seltobat(src, section, key):
-    # A batch line may hold 8191 characters (cmd.exe): the tool reads the 1 MB
-    # value in full, then refuses to write it and ends with status 11.
+    # A batch line may hold 8191 characters (cmd.exe): the tool reads a long
+    # value only so far, refuses to write it and ends with status 11.
     return Cmd(["./seltobat", section, f"out_{src.id}.bat", src.cred, str(key)],
-               status=11 if section == "WERT1MB" else 0)
+               status=11 if section in ("WERT1MB", "WERT") else 0)
+
+
+def seltobat_no_fsync(src, section, key):
+    # The same run with fsync doing nothing: what writing to the disk costs.
+    cmd = seltobat(src, section, key)
+    cmd.env = {"LD_PRELOAD": str(WORK / "no_fsync.so")}
+    return cmd
 
 
 def floor(src, section, key):
     sql = STATEMENTS[section].format(key=key)
     return Cmd(["./floor", src.dsn, src.user, src.password, sql])
+
+
+def floor_prefix(src, section, key):
+    # The floor that reads each column only up to PREFIX bytes.
+    return Cmd(floor(src, section, key).argv + [str(PREFIX)])
 
 
 def isql(src, section, key):
@@ -157,7 +181,7 @@ def check(key, cmd, expect=None):
     commands[key] = cmd
     stdin = open(cmd.stdin) if cmd.stdin else subprocess.DEVNULL
     done = subprocess.run(cmd.argv, cwd=WORK, stdin=stdin, capture_output=True, text=True,
-                          errors="replace")
+                          errors="replace", env=cmd.environ())
     if done.returncode != cmd.status:
         sys.exit(f"{key}: exit status {done.returncode}\n{done.stdout[-2000:]}{done.stderr[-2000:]}")
     if expect:
@@ -199,7 +223,8 @@ def peak_memory(keys, repeat):
             cmd = commands[key]
             stdin = open(cmd.stdin) if cmd.stdin else subprocess.DEVNULL
             subprocess.run(["/usr/bin/time", "-v", "-o", str(report)] + cmd.argv, cwd=WORK,
-                           stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                           stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                           env=cmd.environ())
             found = re.search(r"Maximum resident set size \(kbytes\): (\d+)", report.read_text())
             memory.setdefault(key, []).append(int(found.group(1)))
 
@@ -294,6 +319,16 @@ def main():
                 check(k("c3", src, case, tool), make(src, case, 1),
                       expect_bat(src, lines, first) if tool == "seltobat" else None)
 
+        if src in c4_sources():
+            for tool, make in (("seltobat", seltobat), ("no_fsync", seltobat_no_fsync),
+                               ("floor", floor)):
+                check(k("c4", src, "KUNDE", tool), make(src, "KUNDE", KEY),
+                      expect_bat(src, 4, "set KDNR=4711") if tool != "floor" else None)
+            commands[k("c5", src, "1 row", "seltobat")] = commands[k("c1", src, "KUNDE", "seltobat")]
+            for title, key in VALUES:
+                for tool, make in (("seltobat", seltobat), ("floor_prefix", floor_prefix)):
+                    check(k("c5", src, title, tool), make(src, "WERT", key))
+
     c3_tools = c3_tools_list()
     for r in range(ROUNDS):
         log(f"Round {r + 1}/{ROUNDS}: whole run against isql, native client and floor")
@@ -315,6 +350,12 @@ def main():
             for case in ("WERT1MB", "FELD99"):
                 hyperfine([k("c3", src, case, t) for t in c3_tools],
                           runs=2 if QUICK else 8, warmup=1 if QUICK else 2)
+        log(f"Round {r + 1}/{ROUNDS}: writing the file to the disk; 1 MB and 100 MB values")
+        for src in c4_sources():
+            hyperfine([k("c4", src, "KUNDE", t) for t in c4_tools_list()],
+                      runs=3 if QUICK else 10, warmup=1 if QUICK else 3)
+            hyperfine([k("c5", src, case, t) for case, t in c5_keys()],
+                      runs=1 if QUICK else 3, warmup=0 if QUICK or r else 1)
 
     log("Peak memory")
     for src in SOURCES:
@@ -330,6 +371,10 @@ def main():
         for case in ("WERT1MB", "FELD99"):
             peak_memory([k("c3", src, case, t) for t in c3_tools],
                         memory_repeat(k("c3", src, case, "isql")))
+    for src in c4_sources():
+        peak_memory([k("c4", src, "KUNDE", t) for t in c4_tools_list()],
+                    memory_repeat(k("c4", src, "KUNDE", "seltobat")))
+        peak_memory([k("c5", src, case, t) for case, t in c5_keys()], 1 if QUICK else 3)
 
     load_end = os.getloadavg()
     seconds = time.time() - bench_start
@@ -513,8 +558,61 @@ def write_report(load_start, load_end, seconds, total):
             targets.append(("never slower than isql", f"3. {src.title}, {title}", ri,
                             verdict(ri, TARGET_ISQL), cpu_ratio(key("seltobat"), key("isql"))))
     w("")
-    w("isql shows at most 300 characters of a column, so it does less with the 1 MB value "
-      "than the tool and the floor, which read all of it.")
+    w("isql shows at most 300 characters of a column and the tool reads at most 8192 bytes "
+      "of it (a longer value cannot be written), so both do less with the 1 MB value than "
+      "the floor, which reads all of it.")
+    w("")
+
+    w("## 4. Writing the batch file to the disk")
+    w("")
+    w("The one-row run of section 1 once more, beside the same run with `fsync` made a no-op "
+      "(`bench/no_fsync.cpp`, preloaded): the difference is what flushing the file before the "
+      "rename and the folder after it costs. The disk is the bench folder's "
+      f"(`{fs_type(WORK)}`).")
+    w("")
+    w("| Data source | seltobat | seltobat without fsync | floor | flush cost (seltobat / "
+      "without fsync) | seltobat / floor |")
+    w("|---|---|---|---|---|---|")
+    for src in c4_sources():
+        key = lambda t: k("c4", src, "KUNDE", t)
+        rc = ratio(key("seltobat"), key("no_fsync"))
+        rf = ratio(key("seltobat"), key("floor"))
+        cells = [f"{fmt_ms(key(t))} ms" for t in c4_tools_list()]
+        w(f"| {src.title} | " + " | ".join(cells) + f" | {fmt_ratio(rc)} | {fmt_ratio(rf)} |")
+        targets.append((f"whole run with the flushes ≤ {TARGET_FLOOR} × floor", f"4. {src.title}",
+                        rf, verdict(rf, TARGET_FLOOR), cpu_ratio(key("seltobat"), key("floor"))))
+        targets.append(("(no target) flush cost: with fsync vs. without", f"4. {src.title}", rc,
+                        "shown only", cpu_ratio(key("seltobat"), key("no_fsync"))))
+    w("")
+
+    w("## 5. Values of 1 MB and 100 MB")
+    w("")
+    w(f"Statement `SELECT id, val FROM bigval WHERE id = N`. The tool reads a column only up "
+      f"to 8192 bytes and ends with status 11; `floor {PREFIX}` is the floor program reading "
+      f"the first {PREFIX:,} bytes of each column and nothing more. Both against the tool's "
+      "one-row run of section 1 (four short variables), all in one hyperfine call. The driver "
+      "may hold the whole value itself (SQLite's does, psqlODBC receives the whole row); the "
+      "column `seltobat − floor` is the tool's own share of the peak.")
+    w("")
+    w("| Data source | Value | seltobat | floor 8 KB | seltobat / floor (time) "
+      "| seltobat / floor (memory) | seltobat − floor (memory) | seltobat vs. one-row run "
+      "(time) | seltobat vs. one-row run (memory) |")
+    w("|---|---|---|---|---|---|---|---|---|")
+    for src in c4_sources():
+        one = k("c5", src, "1 row", "seltobat")
+        w(f"| {src.title} | one row, 4 variables | {fmt_ms(one)} ms, {fmt_mb(one)} MB "
+          "| | | | | | |")
+        for title, _ in VALUES:
+            s5, f5 = k("c5", src, title, "seltobat"), k("c5", src, title, "floor_prefix")
+            rt, rm = ratio(s5, f5), ratio(s5, f5, memory)
+            extra = (mem(s5) - mem(f5)) / 1024
+            w(f"| {src.title} | {title} | {fmt_ms(s5)} ms, {fmt_mb(s5)} MB "
+              f"| {fmt_ms(f5)} ms, {fmt_mb(f5)} MB | {fmt_ratio(rt)} | {fmt_ratio(rm)} "
+              f"| {extra:+,.1f} MB | {fmt_ratio(ratio(s5, one))} "
+              f"| {fmt_ratio(ratio(s5, one, memory))} |")
+            targets.append((f"peak memory with a {title} value ≤ {TARGET_VALUE_MEMORY} × "
+                            f"floor reading {PREFIX:,} bytes", f"5. {src.title}", rm,
+                            verdict(rm, TARGET_VALUE_MEMORY)))
     w("")
 
     summary = ["## Targets", "",
@@ -544,6 +642,25 @@ def c1_tools_list(src):
 
 def c3_tools_list():
     return ["seltobat", "floor", "isql"]
+
+
+def c4_sources():
+    # The flush and the value size do not depend on how the driver fetches rows:
+    # SQLite and PostgreSQL, each with the data source the README recommends.
+    return [src for src in SOURCES if src.growth_target and src.whole]
+
+
+def c4_tools_list():
+    return ["seltobat", "no_fsync", "floor"]
+
+
+def c5_keys():
+    return [("1 row", "seltobat")] + [(title, tool) for title, _ in VALUES
+                                      for tool in ("seltobat", "floor_prefix")]
+
+
+def fs_type(path):
+    return run(["stat", "-f", "-c", "%T", str(path)]) or "?"
 
 
 if __name__ == "__main__":

@@ -30,6 +30,8 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/d
 cmake --build "$build" -j 2 >/dev/null
 g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror "$root/bench/floor.cpp" -lodbc \
   -o "$build/floor"
+g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -Werror -shared -fPIC "$root/bench/no_fsync.cpp" \
+  -o "$build/no_fsync.so"
 
 say "Database environment"
 trap '"$root/tests/env/testenv.sh" stop "$env_dir"' EXIT
@@ -67,7 +69,7 @@ Database=seltobat
 NO_CACHE=1
 INI
 
-say "Data: 1,000,000 rows, a 1 MB value and 99 columns, in SQLite, PostgreSQL and MariaDB"
+say "Data: 1,000,000 rows, a 1 MB value, 99 columns; a 100 MB value in SQLite and PostgreSQL"
 wide_cols=$(for i in $(seq -w 1 99); do printf 'c%s TEXT,' "$i"; done)
 wide_vals=$(for i in $(seq -w 1 99); do printf "'Wert %s'," "$i"; done)
 sqlite3 "$env_dir/test.db" <<SQL
@@ -76,6 +78,7 @@ WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000
 INSERT INTO big SELECT i, 'Kunde ' || i, 'Ort ' || (i % 1000), printf('%05d', i % 100000) FROM n;
 CREATE TABLE bigval (id INTEGER PRIMARY KEY, val TEXT);
 INSERT INTO bigval VALUES (1, replace(hex(zeroblob(65536)), '00', '0123456789abcdef'));
+INSERT INTO bigval VALUES (2, replace(hex(zeroblob(6250000)), '00', '0123456789abcdef'));
 CREATE TABLE wide (id INTEGER PRIMARY KEY, ${wide_cols%,});
 INSERT INTO wide VALUES (1, ${wide_vals%,});
 SQL
@@ -85,6 +88,7 @@ INSERT INTO big SELECT i, 'Kunde ' || i, 'Ort ' || (i % 1000), lpad((i % 100000)
   FROM generate_series(1, 1000000) AS i;
 CREATE TABLE bigval (id INTEGER PRIMARY KEY, val TEXT);
 INSERT INTO bigval VALUES (1, repeat('0123456789abcdef', 65536));
+INSERT INTO bigval VALUES (2, repeat('0123456789abcdef', 6250000));
 CREATE TABLE wide (id INTEGER PRIMARY KEY, ${wide_cols%,});
 INSERT INTO wide VALUES (1, ${wide_vals%,});
 VACUUM ANALYZE big, bigval, wide;
@@ -106,6 +110,7 @@ rm -rf "$work" "$raw"
 mkdir -p "$work" "$raw"
 cp "$build/seltobat" "$work/seltobat"
 cp "$build/floor" "$work/floor"
+cp "$build/no_fsync.so" "$work/no_fsync.so"
 
 # The query definitions, alike for both database systems.
 {
@@ -121,6 +126,11 @@ cp "$build/floor" "$work/floor"
   field 1 KDNR; field 2 NAME; field 3 ORT; field 4 PLZ
   echo
   echo "[WERT1MB]"
+  echo 'SQL001=SELECT id, val FROM bigval'
+  echo 'SQL002=WHERE id = $parm01'
+  field 1 KDNR; field 2 WERT
+  echo
+  echo "[WERT]"  # key 1: the 1 MB value, key 2: the 100 MB value
   echo 'SQL001=SELECT id, val FROM bigval'
   echo 'SQL002=WHERE id = $parm01'
   field 1 KDNR; field 2 WERT

@@ -1,8 +1,8 @@
 // The batch encoding. Input: values separated by 0xFF bytes; every other one
 // is used as a field name (behind an "N", so it stays a name).
 // Properties: every encoded value holds no CR or LF and reads back, by the
-// command interpreter's rules, as the value (a zero byte ends it, CR and LF
-// become blanks, as documented); the whole batch file is "@echo off" and one
+// command interpreter's rules, as the value (a zero byte ends it, CR, LF and
+// Ctrl-Z become blanks, as documented); the whole batch file is "@echo off" and one
 // CR LF ended "set NAME=value" line per field that reads back the same, or
 // the field is refused for a documented reason.
 #include <cstdint>
@@ -23,14 +23,14 @@ namespace {
 std::string Intended(std::string_view value) {
   std::string text(value.substr(0, value.find('\0')));
   for (char& c : text) {
-    if (c == '\r' || c == '\n') c = ' ';
+    if (c == '\r' || c == '\n' || c == '\x1a') c = ' ';
   }
   return text;
 }
 
 void CheckValue(std::string_view value) {
   const std::string encoded = seltobat::EncodeBatchText(value);
-  FUZZ_CHECK(encoded.find_first_of("\r\n") == std::string::npos);
+  FUZZ_CHECK(encoded.find_first_of("\r\n\x1a") == std::string::npos);
   const auto read = ReadBatchLine(encoded);
   FUZZ_CHECK(read.has_value() && *read == Intended(value));
 }
@@ -57,7 +57,7 @@ void CheckFile(const seltobat::StringList& names, const seltobat::StringList& va
     FUZZ_CHECK(end != std::string_view::npos);
     const std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end + 2);
-    FUZZ_CHECK(line.find_first_of("\r\n") == std::string_view::npos);
+    FUZZ_CHECK(line.find_first_of("\r\n\x1a") == std::string_view::npos);
     FUZZ_CHECK(line.size() <= seltobat::kMaxBatchLine);
     const auto read = ReadBatchLine(line);
     FUZZ_CHECK(read.has_value() &&

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "driver/platform.h"
+#include "platform/platform.h"
 
 namespace seltobat {
 namespace {

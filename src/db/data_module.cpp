@@ -7,12 +7,12 @@ namespace seltobat {
 namespace {
 
 // The password must not reach the console, even inside a driver's message.
-std::string Masked(std::string text, const std::string& secret) {
-  if (secret.empty()) return text;
-  for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 8)) {
-    text.replace(at, secret.size(), "********");
-  }
-  return text;
+// Masking it in place would still show where it stands and what surrounds it
+// (with the login equal to the password, the user name gives it away), so a
+// message that holds it is withheld whole and only its SQLSTATE is shown.
+std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
+  if (secret.empty() || text.find(secret) == std::string::npos) return text;
+  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
 }
 
 }  // namespace
@@ -98,7 +98,7 @@ void Database::Open() {
     env_ = std::move(env);
     dbc_ = std::move(dbc);
   } catch (const DatabaseError& error) {
-    throw ConnectError(Masked(error.what(), password), error.sqlstate());
+    throw ConnectError(Masked(error.what(), error.sqlstate(), password), error.sqlstate());
   }
 }
 
@@ -245,15 +245,22 @@ const std::string& Query::Field::AsString() const {
 }
 
 // Drivers hand out the columns of a record in ascending order and each only
-// once, so the record is read lazily from left to right and kept.
+// once, so the record is read lazily from left to right and kept. A column is
+// read in pieces until it ends or ColumnLimit + 1 bytes are there; the rest is
+// left with the driver.
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   const SQLHSTMT stmt = stmt_->get();
+  const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
+  // Room for a piece (its terminating zero included) that does not go past keep.
+  const auto capped = [keep](size_t wanted, size_t got) {
+    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
+  };
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
     std::string value;
     size_t got = 0;
-    size_t room = 256;  // first guess; the driver tells the rest's size
+    size_t room = capped(256, got);  // first guess; the driver tells the rest's size
     for (;;) {
       value.resize(got + room);
       SQLLEN indicator = 0;
@@ -268,7 +275,10 @@ void Query::ReadColumnsUpTo(int i) {
         break;
       }
       got += room - 1;  // the driver ends each piece with a terminating zero
-      room = indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1;
+      if (got >= keep) break;
+      room = capped(
+          indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
+          got);
     }
     value.resize(got);
     record_.push_back(std::move(value));

@@ -95,6 +95,11 @@ class Query {
     int index_;
   };
 
+  // A column is read up to this many bytes and one more, which shows that the
+  // value was longer: a caller that cannot use longer values need not hold a
+  // huge column in memory. The default reads every column whole.
+  size_t ColumnLimit = std::string::npos;
+
   int FieldCount() const { return columns_; }
   // Column i in the order of the select list; ListIndexError past the last one.
   Field Fields(int i);

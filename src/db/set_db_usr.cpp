@@ -3,7 +3,7 @@
 #include "db/credentials.h"
 #include "driver/console.h"
 #include "driver/exit_status.h"
-#include "driver/platform.h"
+#include "platform/platform.h"
 
 namespace seltobat {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "driver/console.h"
 #include "driver/exit_status.h"
-#include "driver/text.h"
+#include "query/text.h"
 
 namespace seltobat {
 

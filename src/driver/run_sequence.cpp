@@ -10,6 +10,7 @@
 #include "driver/console.h"
 #include "driver/exit_status.h"
 #include "driver/run_state.h"
+#include "output/batch_encoding.h"
 #include "output/write_cmd_file.h"
 #include "query/get_field_values.h"
 #include "query/get_ini_values.h"
@@ -19,6 +20,9 @@ namespace seltobat {
 
 int RunSequence(int argc, const char* const* argv) {
   Tdm1 dm1;  // the module exists before the arguments are looked at
+  // A value longer than a batch line cannot be written: it is read only so
+  // far, so that a huge column costs neither memory nor time.
+  dm1.Qry1.ColumnLimit = kMaxBatchLine;
   RunState state;
   int result = 0;
 

@@ -7,9 +7,10 @@ namespace seltobat {
 namespace {
 
 // The characters written behind a caret or doubled (%), and all that are not
-// written as they are: those and the line ends.
+// written as they are: those and what cmd reads as a line end (CR, LF, and
+// Ctrl-Z, byte 26, which cmd takes for a line end when it reads a line to run it).
 constexpr std::string_view kEscaped = "%^&|<>\"";
-constexpr std::string_view kSpecial = "%^&|<>\"\r\n";
+constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
 
 std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
 
@@ -24,7 +25,7 @@ void AppendBatchText(std::string& out, std::string_view text) {
     const char c = text[special];
     if (c == '%') {
       out += "%%";
-    } else if (c == '\r' || c == '\n') {
+    } else if (c == '\r' || c == '\n' || c == '\x1a') {
       out += ' ';
     } else {
       out += '^';

@@ -7,8 +7,9 @@
 
 namespace seltobat {
 
-// "%" doubled; ^ & | < > and " behind a caret; CR and LF become one blank each,
-// so the variable keeps to its line; a zero byte ends the value.
+// "%" doubled; ^ & | < > and " behind a caret; CR, LF and Ctrl-Z (byte 26)
+// become one blank each, so the variable keeps to its line and nothing after
+// them runs as a command; a zero byte ends the value.
 std::string EncodeBatchText(std::string_view text);
 // The same, appended to out.
 void AppendBatchText(std::string& out, std::string_view text);

@@ -1,5 +1,7 @@
 #include "output/write_cmd_file.h"
 
+#include <algorithm>
+
 #include "output/atomic_file.h"
 #include "output/batch_encoding.h"
 
@@ -15,6 +17,14 @@ std::string BatchFileContent(const StringList& names, const StringList& values) 
     if (name.find('=') != std::string::npos || name.starts_with('"') || name.starts_with('/')) {
       throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
                            "' kann nicht mit set gesetzt werden");
+    }
+    // A value that alone is longer than a line (up to a zero byte, which ends
+    // it) may have been read only so far: its line length is not known.
+    const std::string& value = values.at(k);
+    if (std::min(value.find('\0'), value.size()) > kMaxBatchLine) {
+      throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name +
+                           "): die Zeile waere mehr als " + std::to_string(kMaxBatchLine) +
+                           " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine));
     }
     // Measured first: a value too long for the line is refused before it is encoded.
     const size_t length = 4 + EncodedBatchLength(name) + 1 + EncodedBatchLength(values.at(k));

@@ -4,9 +4,9 @@
 
 #include "driver/console.h"
 #include "driver/exit_status.h"
-#include "driver/platform.h"
-#include "driver/text.h"
+#include "platform/platform.h"
 #include "query/ini_file.h"
+#include "query/text.h"
 
 namespace seltobat {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "driver/console.h"
 #include "driver/exit_status.h"
-#include "driver/platform.h"
+#include "platform/platform.h"
 #include "query/placeholder.h"
 
 namespace seltobat {

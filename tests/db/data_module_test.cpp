@@ -124,6 +124,29 @@ TEST_P(DataModuleTest, LongValuesComeBackWhole) {
   }
 }
 
+// With a column limit a value is read up to the limit and one byte more; the
+// rest stays with the driver, and the next column is read as usual.
+TEST_P(DataModuleTest, ColumnLimitStopsReadingALongValue) {
+  struct Case {
+    size_t limit;
+    int size;     // of the first column, 'x' then one 'E'
+    size_t read;  // bytes of it that are kept
+  } cases[] = {
+      {8191, 1 << 20, 8192}, {8191, 8190, 8191}, {8191, 8191, 8192},
+      {8191, 300, 301},      {10, 1000, 11},     {300, 299, 300},
+  };
+  for (const Case& c : cases) {
+    dm1_.Qry1.ColumnLimit = c.limit;
+    const std::string n = std::to_string(c.size);
+    OpenFirst(Dialect("SELECT printf('%.*c', " + n + ", 'x') || 'E', 'next'",
+                      "SELECT repeat('x', " + n + ") || 'E', 'next'"));
+    const std::string value = dm1_.Qry1.Fields(0).AsString();
+    EXPECT_EQ(value.size(), c.read) << c.limit << " " << c.size;
+    EXPECT_EQ(value, (std::string(static_cast<size_t>(c.size), 'x') + "E").substr(0, c.read));
+    EXPECT_EQ(dm1_.Qry1.Fields(1).AsString(), "next");
+  }
+}
+
 TEST_P(DataModuleTest, BoundTextFindsIntegerKeys) {
   OpenFirst("SELECT name FROM customer WHERE kdnr = ?", {"123"});
   EXPECT_EQ(dm1_.Qry1.Fields(0).AsString(), "Meier & Soehne");

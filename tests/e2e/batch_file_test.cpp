@@ -42,6 +42,20 @@ TEST_P(BatchFile, SeveralFieldsWithAwkwardValues) {
   EXPECT_EQ(box_.Files(), expected);
 }
 
+// cmd ends a line it reads to run at a Ctrl-Z (byte 26): the rest of the value
+// would run as a command. Like CR and LF it is written as one blank, in values
+// and in names.
+TEST_P(BatchFile, CtrlZIsWrittenAsABlank) {
+  const std::string select = Dialect("SELECT 'abc' || char(26) || 'echo X', char(26)",
+                                     "SELECT 'abc' || chr(26) || 'echo X', chr(26)");
+  Define(Section("Q", {select},
+                 {"a",
+                  "b\x1a"
+                  "c"}));
+  EXPECT_EQ(Run("Q", "").status, 0);
+  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset A=abc echo X\r\nset B C= \r\n");
+}
+
 TEST_P(BatchFile, NoFieldNamesGiveOnlyTheFirstLine) {
   Define("[Q]\r\nSQL001=SELECT name FROM customer WHERE kdnr = 123\r\n");
   box_.Write("out.bat", std::string(500, 'x'));
@@ -67,6 +81,21 @@ TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
   EXPECT_EQ(result.out,
             "Fehler beim Erstellen der Batchdatei\n"
             "Feld 2 (LONG): die Zeile waere 8192 Zeichen lang, erlaubt sind 8191\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+}
+
+// A value longer than any line is read only so far (a 10 MB column is not
+// held in memory) and refused with 11 as a value a little too long is.
+TEST_P(BatchFile, HugeValueIsRefusedWithoutItsLength) {
+  const std::string huge = Dialect("SELECT 'x', printf('%.*c', 10000000, 'v'), 'after'",
+                                   "SELECT 'x', repeat('v', 10000000), 'after'");
+  Define(Section("Q", {huge}, {"a", "huge", "c"}));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("Q", "");
+  EXPECT_EQ(result.status, 11);
+  EXPECT_EQ(result.out,
+            "Fehler beim Erstellen der Batchdatei\n"
+            "Feld 2 (HUGE): die Zeile waere mehr als 8191 Zeichen lang, erlaubt sind 8191\n\n");
   EXPECT_EQ(box_.Read("out.bat"), "earlier");
 }
 

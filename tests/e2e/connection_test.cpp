@@ -71,6 +71,40 @@ TEST_P(Login, WrongPasswordGives10WithoutShowingIt) {
   }
 }
 
+// A driver message that holds the password is withheld whole: masking it in
+// place would still show where it stands. The SQLSTATE is kept; the trace
+// shows the password as eight asterisks, as always.
+TEST(PostgresLogin, DriverMessageWithThePasswordIsWithheld) {
+  const Backend pg = TestEnv::Get().Postgres();
+  Sandbox box;
+  box.WriteQueryFile(pg.dbSys, CustomerSection());
+  struct Case {
+    std::string user, password, dsn, sqlstate;
+  } cases[] = {
+      // The server names the user in its refusal: login and password alike.
+      {pg.user, pg.user, pg.dsn, "08001"},
+      // A password that is a word of the message.
+      {pg.user, "authentication", pg.dsn, "08001"},
+      // The driver manager's message for an unknown data source.
+      {pg.user, "Data source", "no_such_source", "IM002"},
+  };
+  for (const Case& c : cases) {
+    box.Write("cred.txt", CredentialsText(c.user, c.password, c.dsn, pg.dbSys));
+    const std::string report = "Exception bei Datenbank Connect\n[" + c.sqlstate +
+                               "] Meldung des Treibers zurueckgehalten: sie enthaelt das "
+                               "Passwort\n\n";
+    ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
+    EXPECT_EQ(result.status, 10) << c.password;
+    EXPECT_EQ(result.out, report) << c.password;
+
+    result = box.Run({"KUNDE", "out.bat", "cred.txt", "123", "/D"});
+    EXPECT_EQ(result.status, 10) << c.password;
+    EXPECT_NE(result.out.find("  DbPwd  = '********'\n"), std::string::npos) << result.out;
+    EXPECT_TRUE(result.out.ends_with("End GetIniValues\n" + report)) << result.out;
+    EXPECT_FALSE(box.Exists("out.bat"));
+  }
+}
+
 TEST_P(Login, UserNameIsPassedAsItStands) {
   const Backend db = TestEnv::Get().Named(GetParam().backend);
   Sandbox box;

@@ -74,6 +74,125 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualMode) {
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
+struct stat StatOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
+TEST_F(AtomicFileTest, ReplacementKeepsThePermissionBits) {
+  const mode_t mask = umask(022);
+  for (mode_t mode : {0600, 0640, 0660, 0664, 0755, 0200}) {
+    std::ofstream(target_) << "earlier";
+    ASSERT_EQ(chmod(target_.c_str(), mode), 0);
+    {
+      AtomicFile file(target_);
+      file.Write("new");
+      file.Commit();
+    }
+    EXPECT_EQ(Slurp(target_), "new") << std::oct << mode;
+    EXPECT_EQ(StatOf(target_).st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(FileCount(), 1u);
+  }
+  umask(mask);
+}
+
+TEST_F(AtomicFileTest, ReplacementKeepsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  std::ofstream(target_) << "earlier";
+  ASSERT_EQ(chmod(target_.c_str(), 0640), 0);
+  ASSERT_EQ(chown(target_.c_str(), 65534, 65534), 0);  // nobody, nogroup
+  {
+    AtomicFile file(target_);
+    file.Write("new");
+    file.Commit();
+  }
+  const struct stat info = StatOf(target_);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Slurp(target_), "new");
+  EXPECT_EQ(FileCount(), 1u);
+}
+
+// A symbolic link is written through: the file it finally leads to gets the
+// new content, the temporary file lies beside that file, and the link stays.
+TEST_F(AtomicFileTest, SymbolicLinksAreWrittenThrough) {
+  fs::create_directory(dir_ / "real");
+  const fs::path real = dir_ / "real" / "target.bat";
+  struct Case {
+    const char* name;
+    std::string link;  // what out.bat points to
+    std::string hop;   // a further link in between, when not empty
+    bool earlier;      // the final file exists before the run
+  } cases[] = {
+      {"relative", "real/target.bat", "", true},
+      {"absolute", real.string(), "", true},
+      {"chain", "hop.bat", "real/target.bat", true},
+      {"dangling", "real/target.bat", "", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(real);
+    fs::remove(target_);
+    fs::remove(dir_ / "hop.bat");
+    if (c.earlier) {
+      std::ofstream(real) << "earlier";
+      ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    }
+    fs::create_symlink(c.link, target_);
+    if (!c.hop.empty()) fs::create_symlink(c.hop, dir_ / "hop.bat");
+    {
+      AtomicFile file(target_);
+      file.Write("new");
+      EXPECT_EQ(file.temporaryPath().rfind((dir_ / "real" / "target.bat.").string(), 0), 0u)
+          << file.temporaryPath();
+      file.Commit();
+    }
+    EXPECT_TRUE(fs::is_symlink(target_)) << c.name;
+    EXPECT_EQ(fs::read_symlink(target_).string(), c.link) << c.name;
+    EXPECT_EQ(Slurp(real), "new") << c.name;
+    if (c.earlier) {
+      EXPECT_EQ(StatOf(real.string()).st_mode & 07777, 0600u) << c.name;
+    }
+    EXPECT_EQ(FileCount(), c.hop.empty() ? 2u : 3u) << c.name;  // out.bat, real/, hop.bat
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), {}), 1) << c.name;
+  }
+}
+
+TEST_F(AtomicFileTest, LinkLoopIsRefused) {
+  fs::create_symlink("loop.bat", target_);
+  fs::create_symlink("out.bat", dir_ / "loop.bat");
+  try {
+    AtomicFile file(target_);
+    FAIL();
+  } catch (const WriteError& error) {
+    EXPECT_EQ(error.report(), "Fehler beim Schreiben der Batchdatei '" + target_ +
+                                  "': Too many levels of symbolic links\n\n");
+  }
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+// A file without any write permission is read-only for every user, root too,
+// as a read-only file is on Windows: the run ends with 12, the file untouched.
+TEST_F(AtomicFileTest, ReadOnlyFileIsRefusedAndKept) {
+  for (mode_t mode : {0444, 0400, 0555}) {
+    fs::remove(target_);
+    std::ofstream(target_) << "earlier";
+    ASSERT_EQ(chmod(target_.c_str(), mode), 0);
+    try {
+      AtomicFile file(target_);
+      FAIL() << std::oct << mode;
+    } catch (const WriteError& error) {
+      EXPECT_EQ(error.status(), 12);
+      EXPECT_EQ(error.report(),
+                "Fehler beim Schreiben der Batchdatei '" + target_ + "': Permission denied\n\n");
+    }
+    EXPECT_EQ(Slurp(target_), "earlier");
+    EXPECT_EQ(StatOf(target_).st_mode & 07777, mode);
+    EXPECT_EQ(FileCount(), 1u);
+  }
+}
+
 TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNoTemporary) {
   // Missing folder.
   try {

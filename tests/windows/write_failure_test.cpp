@@ -17,10 +17,16 @@ TEST(WindowsWriteFailure, Gives12WithTheSystemReasonAndLeavesNothingBehind) {
   box.WriteCredentials(db);
   box.WriteQueryFile(db.dbSys, "[Q]\r\nSQL001=SELECT 'v'\r\nFELD01=a\r\nFTYP01=C\r\nFLEN01=1\r\n");
   std::filesystem::create_directory(box.Path("folder.bat"));
+  // Wine shows a file without write permission as a read-only file.
+  box.Write("readonly.bat", "earlier");
+  std::filesystem::permissions(box.Path("readonly.bat"), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
   const std::vector<std::string> before = box.Files();
   // A missing folder, a folder in the way (the rename fails, not the
-  // temporary file), no name, and names Windows does not allow.
-  for (const std::string target : {"missing/out.bat", "folder.bat", "", "a*b.bat", "a?b.bat"}) {
+  // temporary file), a read-only file, no name, and names Windows does not allow.
+  for (const std::string target :
+       {"missing/out.bat", "folder.bat", "readonly.bat", "", "a*b.bat", "a?b.bat"}) {
     const ProcessResult result = box.Run({"Q", target, "cred.txt", ""});
     EXPECT_EQ(result.status, 12) << target;
     const std::string head = "Fehler beim Schreiben der Batchdatei '" + target + "': ";
@@ -33,6 +39,7 @@ TEST(WindowsWriteFailure, Gives12WithTheSystemReasonAndLeavesNothingBehind) {
     EXPECT_FALSE(reason.ends_with('.')) << reason;
     EXPECT_EQ(box.Files(), before) << target;
   }
+  EXPECT_EQ(box.Read("readonly.bat"), "earlier");
 }
 
 }  // namespace

@@ -1,0 +1,138 @@
+// The platform functions for POSIX systems (Linux with unixODBC).
+#include "platform/platform.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace seltobat {
+namespace {
+
+// The folder part of a path, with its last "/"; empty for a bare name.
+std::string FolderPart(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+  std::string path(256, '\0');
+  for (;;) {
+    ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < path.size()) {
+      path.resize(static_cast<size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void PauseTrace() {
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+bool ResolveLinks(const std::string& path, std::string& target, std::string& reason) {
+  target = path;
+  // As many links as the system itself follows in one path.
+  for (int hop = 0; hop <= 40; ++hop) {
+    struct stat info {};
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return true;  // no link any more: the folder changed in between
+    link.resize(static_cast<size_t>(n));
+    // A relative link is read from the folder that holds the link.
+    target = link.starts_with('/') ? link : FolderPart(target) + link;
+  }
+  reason = SystemErrorText(ELOOP);
+  return false;
+}
+
+bool MayReplace(const std::string& target, std::string& reason) {
+  struct stat info {};
+  // Nothing there, or no plain file: the replace itself says why it fails.
+  if (stat(target.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  if ((info.st_mode & 0222) == 0) {
+    reason = SystemErrorText(EACCES);
+    return false;
+  }
+  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    reason = SystemErrorText(errno);
+    return false;
+  }
+  return true;
+}
+
+std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath,
+                                 std::string& reason) {
+  temporaryPath = target + ".XXXXXX";
+  const int fd = mkstemp(temporaryPath.data());
+  if (fd < 0) {
+    reason = SystemErrorText(errno);
+    temporaryPath.clear();
+    return nullptr;
+  }
+  // mkstemp makes the file private, so a step that fails below leaves it so.
+  struct stat earlier {};
+  if (stat(target.c_str(), &earlier) == 0 && S_ISREG(earlier.st_mode)) {
+    // Owner and group first: a change of owner clears the set-ID bits. Only
+    // root may give a file away; others may still set a group they belong to.
+    if (fchown(fd, earlier.st_uid, earlier.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), earlier.st_gid) != 0) {
+      // The new file keeps the process's owner and group.
+    }
+    fchmod(fd, earlier.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  std::FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    reason = SystemErrorText(errno);
+    close(fd);
+    unlink(temporaryPath.c_str());
+    temporaryPath.clear();
+  }
+  return file;
+}
+
+bool FlushToDisk(std::FILE* file, std::string& reason) {
+  if (std::fflush(file) != 0 || std::ferror(file) || fsync(fileno(file)) != 0) {
+    reason = SystemErrorText(errno);
+    return false;
+  }
+  return true;
+}
+
+bool MoveIntoPlace(const std::string& source, const std::string& target, std::string& reason) {
+  if (std::rename(source.c_str(), target.c_str()) == 0) return true;
+  reason = SystemErrorText(errno);
+  return false;
+}
+
+void FlushFolderOf(const std::string& path) {
+  const std::string folder = FolderPart(path);
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+std::string SystemErrorText(int error) { return std::strerror(error); }
+
+}  // namespace seltobat
