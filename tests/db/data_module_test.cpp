@@ -139,7 +139,8 @@ TEST_P(DataModuleTest, ColumnLimitStopsReadingALongValue) {
     dm1_.Qry1.ColumnLimit = c.limit;
     const std::string n = std::to_string(c.size);
     OpenFirst(Dialect("SELECT printf('%.*c', " + n + ", 'x') || 'E', 'next'",
-                      "SELECT repeat('x', " + n + ") || 'E', 'next'"));
+                      "SELECT repeat('x', " + n + ") || 'E', 'next'",
+                      "SELECT concat(repeat('x', " + n + "), 'E'), 'next'"));
     const std::string value = dm1_.Qry1.Fields(0).AsString();
     EXPECT_EQ(value.size(), c.read) << c.limit << " " << c.size;
     EXPECT_EQ(value, (std::string(static_cast<size_t>(c.size), 'x') + "E").substr(0, c.read));

@@ -47,7 +47,9 @@ TEST_P(BatchFile, SeveralFieldsWithAwkwardValues) {
 // and in names.
 TEST_P(BatchFile, CtrlZIsWrittenAsABlank) {
   const std::string select = Dialect("SELECT 'abc' || char(26) || 'echo X', char(26)",
-                                     "SELECT 'abc' || chr(26) || 'echo X', chr(26)");
+                                     "SELECT 'abc' || chr(26) || 'echo X', chr(26)",
+                                     "SELECT concat('abc', char(26 USING utf8mb4), 'echo X'), "
+                                     "char(26 USING utf8mb4)");
   Define(Section("Q", {select},
                  {"a",
                   "b\x1a"
@@ -88,6 +90,7 @@ TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
 // held in memory) and refused with 11 as a value a little too long is.
 TEST_P(BatchFile, HugeValueIsRefusedWithoutItsLength) {
   const std::string huge = Dialect("SELECT 'x', printf('%.*c', 10000000, 'v'), 'after'",
+                                   "SELECT 'x', repeat('v', 10000000), 'after'",
                                    "SELECT 'x', repeat('v', 10000000), 'after'");
   Define(Section("Q", {huge}, {"a", "huge", "c"}));
   box_.Write("out.bat", "earlier");
