@@ -36,6 +36,9 @@ PG_BIN = os.environ.get("PG_BIN", "")
 PG_USER = os.environ.get("PG_USER", "")
 PG_PASSWORD = os.environ.get("PG_PASSWORD", "")
 PG_PORT = os.environ.get("PG_PORT", "")
+MARIA_USER = os.environ.get("MARIA_USER", "")
+MARIA_PASSWORD = os.environ.get("MARIA_PASSWORD", "")
+MARIA_PORT = os.environ.get("MARIA_PORT", "")
 
 ROUNDS = 1 if QUICK else 3
 SIZES = [1, 1_000, 100_000, 1_000_000]
@@ -76,18 +79,28 @@ class Source:
     user: str
     password: str
     cred: str
-    native: str  # "sqlite3" or "psql"
+    native: str  # "sqlite3", "psql" or "mariadb"
     growth_target: bool  # the first-record target applies
+    whole: bool = True  # also the whole-run and large-value comparisons (1. and 3.)
 
 
 SOURCES = [
-    Source("sqlite", "SQLite (sqliteodbc)", "seltobat_sqlite", "bench", "bench",
+    Source("sqlite", "SQLite (sqliteodbc), StepAPI=1", "seltobat_sqlite", "bench", "bench",
            "cred_sqlite.txt", "sqlite3", True),
+    Source("sqlite_nostep", "SQLite (sqliteodbc), StepAPI=0", "seltobat_sqlite_nostep", "bench",
+           "bench", "cred_sqlite_nostep.txt", "sqlite3", False, whole=False),
     Source("pg", "PostgreSQL, psqlODBC UseDeclareFetch=1", "seltobat_pg", PG_USER,
            PG_PASSWORD, "cred_pg.txt", "psql", True),
     Source("pg_nodecl", "PostgreSQL, psqlODBC UseDeclareFetch=0", "seltobat_pg_nodecl",
            PG_USER, PG_PASSWORD, "cred_pg_nodecl.txt", "psql", False),
+    Source("maria", "MariaDB (Connector/ODBC), default", "seltobat_maria", MARIA_USER,
+           MARIA_PASSWORD, "cred_maria.txt", "mariadb", False),
+    # Only the first record against a growing result: for one-row results the
+    # option changes nothing.
+    Source("maria_nocache", "MariaDB, Connector/ODBC NO_CACHE=1", "seltobat_maria_nocache",
+           MARIA_USER, MARIA_PASSWORD, "cred_maria_nocache.txt", "mariadb", True, whole=False),
 ]
+WHOLE = [src for src in SOURCES if src.whole]
 
 # The statements as the tool sends them (INI lines joined with blanks).
 FELD99_COLUMNS = ", ".join(f"c{i:02d}" for i in range(1, 100))
@@ -152,6 +165,9 @@ def native(src, section, key):
     sql = STATEMENTS[section].format(key=key)
     if src.native == "sqlite3":
         return Cmd(["sqlite3", "-batch", str(ENV_DIR / "test.db"), sql])
+    if src.native == "mariadb":  # the password comes from MYSQL_PWD
+        return Cmd(["mariadb", "--no-defaults", "-B", "-N", "-h", "127.0.0.1", "-P", MARIA_PORT,
+                    "-u", MARIA_USER, "seltobat", "-e", sql])
     # \gset takes the one row into psql variables, as the tool takes it into set lines.
     return Cmd([f"{PG_BIN}/psql", "-X", "-q", "-h", "127.0.0.1", "-p", PG_PORT, "-U", PG_USER,
                 "-d", "seltobat", "-f", query_file(sql + " \\gset")])
@@ -286,9 +302,10 @@ def main():
     bench_start = time.time()
 
     log("Checking every command once")
+    os.environ["MYSQL_PWD"] = MARIA_PASSWORD  # for the mariadb client, not on its command line
     for src in SOURCES:
         for tool, make in (("seltobat", seltobat), ("floor", floor), ("isql", isql),
-                           (src.native, native)):
+                           (src.native, native)) if src.whole else ():
             check(k("c1", src, "KUNDE", tool), make(src, "KUNDE", KEY),
                   expect_bat(src, 4, "set KDNR=4711") if tool == "seltobat" else None)
         for size in SIZES:
@@ -297,7 +314,8 @@ def main():
                       expect_bat(src, 4, "set KDNR=1") if tool == "seltobat" else None)
             commands[k("c2g", src, size, "seltobat")] = commands[k("c2", src, size, "seltobat")]
         for case, lines, first in (("WERT1MB", 2, "set KDNR=1"), ("FELD99", 99, "set V01=Wert 01")):
-            for tool, make in (("seltobat", seltobat), ("floor", floor), ("isql", isql)):
+            for tool, make in (("seltobat", seltobat), ("floor", floor),
+                               ("isql", isql)) if src.whole else ():
                 check(k("c3", src, case, tool), make(src, case, 1),
                       expect_bat(src, lines, first) if tool == "seltobat" else None)
 
@@ -314,7 +332,7 @@ def main():
     c3_tools = c3_tools_list()
     for r in range(ROUNDS):
         log(f"Round {r + 1}/{ROUNDS}: whole run against isql, native client and floor")
-        for src in SOURCES:
+        for src in WHOLE:
             hyperfine([k("c1", src, "KUNDE", t) for t in c1_tools_list(src)],
                       runs=3 if QUICK else 10, warmup=1 if QUICK else 3)
         log(f"Round {r + 1}/{ROUNDS}: first record as the result grows")
@@ -328,7 +346,7 @@ def main():
                 warmup = 0 if QUICK or (big and r) else 1 if big else 3
                 hyperfine([k("c2", src, size, "seltobat"), k("c2", src, size, "isql")], runs, warmup)
         log(f"Round {r + 1}/{ROUNDS}: a 1 MB value and 99 variables")
-        for src in SOURCES:
+        for src in WHOLE:
             for case in ("WERT1MB", "FELD99"):
                 hyperfine([k("c3", src, case, t) for t in c3_tools],
                           runs=2 if QUICK else 8, warmup=1 if QUICK else 2)
@@ -341,12 +359,15 @@ def main():
 
     log("Peak memory")
     for src in SOURCES:
-        peak_memory([k("c1", src, "KUNDE", t) for t in c1_tools_list(src)], memory_repeat(
-            k("c1", src, "KUNDE", "seltobat")))
+        if src.whole:
+            peak_memory([k("c1", src, "KUNDE", t) for t in c1_tools_list(src)], memory_repeat(
+                k("c1", src, "KUNDE", "seltobat")))
         for size in SIZES:
             for tool in ("seltobat", "isql"):
                 key = k("c2", src, size, tool)
                 peak_memory([key], memory_repeat(key))
+        if not src.whole:
+            continue
         for case in ("WERT1MB", "FELD99"):
             peak_memory([k("c3", src, case, t) for t in c3_tools],
                         memory_repeat(k("c3", src, case, "isql")))
@@ -393,7 +414,8 @@ def machine(load_start, load_end, seconds, total):
         "/etc/debian_version").exists() else "?"
     packages = run(["dpkg-query", "-W", "-f", "${Package} ${Version}\\n", "unixodbc", "odbcinst",
                     "libsqliteodbc", "odbc-postgresql", "sqlite3", "postgresql-15",
-                    "postgresql-client-15", "hyperfine", "time"])
+                    "postgresql-client-15", "odbc-mariadb", "mariadb-server",
+                    "mariadb-client", "hyperfine", "time"])
     commit = run(["git", "-C", str(Path(__file__).parent), "rev-parse", "--short", "HEAD"])
     shared = load_start[0] > 0.5
     lines = [
@@ -438,12 +460,20 @@ def write_report(load_start, load_end, seconds, total):
     w("- Ratio: median of A over median of B, with the bootstrap 95 % interval in brackets. "
       f"All sides of a ratio ran in the same hyperfine call, repeated in {ROUNDS} rounds that "
       "take turns with the other comparisons.")
-    w("- `floor` is `bench/floor.cpp`: connect through ODBC, run the statement (row limit 1), "
+    w("- `floor` is `bench/floor.cpp`: connect through ODBC, run the statement (no row limit, "
+      "as the tool), "
       "fetch one row, read its columns as text, disconnect. `isql` is unixODBC's `isql -b -d,` "
       "(batch mode) on the same data source and statement; it prints every row.")
     w("- Data source `PostgreSQL, UseDeclareFetch=0` is the same server with psqlODBC's default, "
       "which reads the whole result into client memory. No target applies to it; it is there "
       "to show why the option matters.")
+    w("- `SQLite, StepAPI=0` is the same database with sqliteodbc's default, which also reads "
+      "the whole result at once (first-record comparison only).")
+    w("- `MariaDB, default` is MariaDB Connector/ODBC as installed, which reads the whole result "
+      "into client memory; `NO_CACHE=1` is its data source option to stream the result "
+      "instead (Connector/ODBC 3.1.17 and later). The first-record target applies to the "
+      "streaming data source; the whole-run and large-value comparisons run on the default "
+      "one, where a one-row result makes the option moot.")
     w("")
 
     targets = []  # (target, where, ratio, verdict)
@@ -453,7 +483,7 @@ def write_report(load_start, load_end, seconds, total):
     w("| Data source | seltobat | floor | isql | native client | seltobat / floor "
       "| seltobat / isql | seltobat / native |")
     w("|---|---|---|---|---|---|---|---|")
-    for src in SOURCES:
+    for src in WHOLE:
         key = lambda t: k("c1", src, "KUNDE", t)
         rf = ratio(key("seltobat"), key("floor"))
         ri = ratio(key("seltobat"), key("isql"))
@@ -514,7 +544,7 @@ def write_report(load_start, load_end, seconds, total):
     w("| Data source | Case | seltobat | floor | isql | seltobat / floor (time) "
       "| seltobat / isql (time) | seltobat / floor (memory) |")
     w("|---|---|---|---|---|---|---|---|")
-    for src in SOURCES:
+    for src in WHOLE:
         for case, title in (("WERT1MB", "1 MB value"), ("FELD99", "99 variables")):
             key = lambda t: k("c3", src, case, t)
             rf = ratio(key("seltobat"), key("floor"))

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# shellcheck disable=SC2016,SC2153  # $parm01 is INI text; PG_* come from testenv.env
+# shellcheck disable=SC2016,SC2153  # $parm01 is INI text; PG_*, MARIA_* come from testenv.env
 # The benchmark suite behind `make bench`: builds a Release binary, starts a
 # throw-away database environment, fills it, measures and rewrites
-# bench/RESULTS.md. The cluster is stopped on every way out.
+# bench/RESULTS.md. The servers are stopped on every way out.
 #   bench/run.sh            full run
 #   BENCH_QUICK=1 bench/run.sh        few runs per command, to try the suite out
-#   BENCH_SETUP_ONLY=1 bench/run.sh   build, fill and leave the cluster running
+#   BENCH_SETUP_ONLY=1 bench/run.sh   build, fill and leave the servers running
 set -euo pipefail
 # Read as one block, so that editing this file during a run cannot change it.
 {
@@ -43,9 +43,15 @@ set +a
 export PGPASSWORD=$PG_PASSWORD
 pg_port=$PG_PORT
 
-# The same server once more, but with psqlODBC's default of reading the whole
-# result into memory.
+# The same databases once more with the drivers' defaults of reading the whole
+# result into memory (sqliteodbc without StepAPI, psqlODBC without
+# UseDeclareFetch), and MariaDB with its option to stream the result.
 cat >>"$env_dir/odbc.ini" <<INI
+
+[seltobat_sqlite_nostep]
+Driver=SQLite3
+Database=$env_dir/test.db
+StepAPI=0
 
 [seltobat_pg_nodecl]
 Driver=PostgreSQL ANSI
@@ -54,9 +60,16 @@ Port=$pg_port
 Database=seltobat
 SSLMode=disable
 UseDeclareFetch=0
+
+[seltobat_maria_nocache]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$MARIA_PORT
+Database=seltobat
+NO_CACHE=1
 INI
 
-say "Data: 1,000,000 rows, a 1 MB and a 100 MB value and 99 columns, in SQLite and PostgreSQL"
+say "Data: 1,000,000 rows, a 1 MB and a 100 MB value and 99 columns, in SQLite, PostgreSQL and MariaDB"
 wide_cols=$(for i in $(seq -w 1 99); do printf 'c%s TEXT,' "$i"; done)
 wide_vals=$(for i in $(seq -w 1 99); do printf "'Wert %s'," "$i"; done)
 sqlite3 "$env_dir/test.db" <<SQL
@@ -79,6 +92,17 @@ INSERT INTO bigval VALUES (2, repeat('0123456789abcdef', 6250000));
 CREATE TABLE wide (id INTEGER PRIMARY KEY, ${wide_cols%,});
 INSERT INTO wide VALUES (1, ${wide_vals%,});
 VACUUM ANALYZE big, bigval, wide;
+SQL
+MYSQL_PWD=$MARIA_PASSWORD mariadb --no-defaults -h 127.0.0.1 -P "$MARIA_PORT" -u "$MARIA_USER" \
+  seltobat >/dev/null <<SQL
+CREATE TABLE big (id INTEGER PRIMARY KEY, name TEXT, ort TEXT, plz TEXT);
+INSERT INTO big SELECT seq, concat('Kunde ', seq), concat('Ort ', seq % 1000),
+  lpad(seq % 100000, 5, '0') FROM seq_1_to_1000000;
+CREATE TABLE bigval (id INTEGER PRIMARY KEY, val LONGTEXT);
+INSERT INTO bigval VALUES (1, repeat('0123456789abcdef', 65536));
+CREATE TABLE wide (id INTEGER PRIMARY KEY, ${wide_cols%,});
+INSERT INTO wide VALUES (1, ${wide_vals%,});
+ANALYZE TABLE big, bigval, wide;
 SQL
 
 say "Bench folder $work"
@@ -128,19 +152,23 @@ cp "$build/no_fsync.so" "$work/no_fsync.so"
   for i in $(seq 1 99); do field "$i" "$(printf 'V%02d' "$i")"; done
 } >"$work/seltobat.SQLITE.INI"
 cp "$work/seltobat.SQLITE.INI" "$work/seltobat.PG.INI"
+cp "$work/seltobat.SQLITE.INI" "$work/seltobat.MARIADB.INI"
 
 cred() {  # user password dsn dbsys
   printf '1;KARMODINE;Anmeldung\n1;LOGIN;%s\n2;KARMODINE;Anmeldung\n2;PASS;%s\n' "$1" "$2"
   printf '3;KARMODINE;Anmeldung\n3;DATABASE;%s\n4;KARMODINE;Anmeldung\n4;DB_SYSTEM;%s\n' "$3" "$4"
 }
 cred bench bench "$SQLITE_DSN" SQLITE >"$work/cred_sqlite.txt"
+cred bench bench seltobat_sqlite_nostep SQLITE >"$work/cred_sqlite_nostep.txt"
 cred "$PG_USER" "$PG_PASSWORD" "$PG_DSN" PG >"$work/cred_pg.txt"
 cred "$PG_USER" "$PG_PASSWORD" seltobat_pg_nodecl PG >"$work/cred_pg_nodecl.txt"
+cred "$MARIA_USER" "$MARIA_PASSWORD" "$MARIA_DSN" MARIADB >"$work/cred_maria.txt"
+cred "$MARIA_USER" "$MARIA_PASSWORD" seltobat_maria_nocache MARIADB >"$work/cred_maria_nocache.txt"
 chmod 600 "$work"/cred_*.txt
 
 if [ "${BENCH_SETUP_ONLY:-}" = 1 ]; then  # for profiling by hand; stop it with testenv.sh stop
   trap - EXIT
-  say "Set up in $work; the cluster keeps running (tests/env/testenv.sh stop $env_dir)"
+  say "Set up in $work; the servers keep running (tests/env/testenv.sh stop $env_dir)"
   exit 0
 fi
 

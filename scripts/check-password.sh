@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The passwords of the test databases must never show in what the tool
 # printed or wrote. Reads every test environment below BUILD (its testenv.env
-# holds the random PostgreSQL password), then searches the tool's recorded
+# holds the random PostgreSQL and MariaDB passwords), then searches the tool's recorded
 # output and files (BUILD/tool-output, see scripts/record-run.sh) and the
 # test logs of the last ctest run.
 #   scripts/check-password.sh BUILD
@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:?build folder}
 records=$build/tool-output
 
-mapfile -t passwords < <(find "$build" -name testenv.env -exec sed -n 's/^PG_PASSWORD=//p' {} + | sort -u)
+mapfile -t passwords < <(find "$build" -name testenv.env -exec sed -n 's/^\(PG\|MARIA\)_PASSWORD=//p' {} + | sort -u)
 runs=$(find "$records" -mindepth 1 -maxdepth 1 -type d 2>/dev/null | wc -l)
 if [ ${#passwords[@]} -eq 0 ] || [ "$runs" -eq 0 ]; then
   echo "password check: nothing to check (${#passwords[@]} passwords, $runs runs recorded)" >&2

@@ -9,6 +9,7 @@ packages=(
   unixodbc unixodbc-dev odbcinst
   libsqliteodbc sqlite3
   odbc-postgresql postgresql
+  odbc-mariadb mariadb-server mariadb-client
   "$@"
 )
 

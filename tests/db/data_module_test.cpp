@@ -33,7 +33,7 @@ TEST(DataModule, SettingsAtCreation) {
 class DataModuleTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    backend_ = GetParam() == "pg" ? TestEnv::Get().Postgres() : TestEnv::Get().Sqlite();
+    backend_ = TestEnv::Get().Named(GetParam());
     Login(dm1_, backend_.password);
   }
 
@@ -55,8 +55,12 @@ class DataModuleTest : public testing::TestWithParam<std::string> {
     ASSERT_TRUE(dm1_.Qry1.FindFirst());
   }
 
-  std::string Dialect(const std::string& sqlite, const std::string& pg) const {
-    return backend_.name == "pg" ? pg : sqlite;
+  // The text for this backend's SQL dialect.
+  std::string Dialect(const std::string& sqlite, const std::string& pg,
+                      const std::string& maria) const {
+    if (backend_.name == "pg") return pg;
+    if (backend_.name == "maria") return maria;
+    return sqlite;
   }
 
   Backend backend_;
@@ -110,8 +114,10 @@ TEST_P(DataModuleTest, KeepsBlanksAndControlCharacters) {
 
 TEST_P(DataModuleTest, LongValuesComeBackWhole) {
   for (int size : {255, 256, 257, 1000, 1 << 20}) {
-    OpenFirst(Dialect("SELECT printf('%.*c', " + std::to_string(size) + ", 'x') || 'E'",
-                      "SELECT repeat('x', " + std::to_string(size) + ") || 'E'"));
+    const std::string n = std::to_string(size);
+    OpenFirst(Dialect("SELECT printf('%.*c', " + n + ", 'x') || 'E'",
+                      "SELECT repeat('x', " + n + ") || 'E'",
+                      "SELECT concat(repeat('x', " + n + "), 'E')"));
     std::string value = dm1_.Qry1.Fields(0).AsString();
     EXPECT_EQ(value.size(), static_cast<size_t>(size) + 1);
     EXPECT_EQ(value.find_first_not_of('x'), static_cast<size_t>(size));
@@ -133,7 +139,8 @@ TEST_P(DataModuleTest, ColumnLimitStopsReadingALongValue) {
     dm1_.Qry1.ColumnLimit = c.limit;
     const std::string n = std::to_string(c.size);
     OpenFirst(Dialect("SELECT printf('%.*c', " + n + ", 'x') || 'E', 'next'",
-                      "SELECT repeat('x', " + n + ") || 'E', 'next'"));
+                      "SELECT repeat('x', " + n + ") || 'E', 'next'",
+                      "SELECT concat(repeat('x', " + n + "), 'E'), 'next'"));
     const std::string value = dm1_.Qry1.Fields(0).AsString();
     EXPECT_EQ(value.size(), c.read) << c.limit << " " << c.size;
     EXPECT_EQ(value, (std::string(static_cast<size_t>(c.size), 'x') + "E").substr(0, c.read));
@@ -234,27 +241,36 @@ TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
   EXPECT_EQ(dm1_.Qry1.SqlText(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DataModuleTest, testing::Values("sqlite", "pg"),
+INSTANTIATE_TEST_SUITE_P(Backends, DataModuleTest, testing::ValuesIn(test::BackendNames()),
                          [](const auto& info) { return info.param; });
 
-TEST(DataModulePostgres, WrongPasswordIsAConnectErrorWithoutThePassword) {
-  const Backend pg = TestEnv::Get().Postgres();
+// A wrong password on a server: a connect error with the server's reason.
+class DataModuleLogin : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(DataModuleLogin, WrongPasswordIsAConnectErrorWithoutThePassword) {
+  const auto& [name, refusal] = GetParam();
+  const Backend db = TestEnv::Get().Named(name);
   Tdm1 dm1;
-  const std::string wrong = "wrong-" + pg.password;
-  dm1.KARMODINE.Params[1] = "USER NAME=" + pg.user;
-  dm1.KARMODINE.Params[2] = "ODBC DSN=" + pg.dsn;
+  const std::string wrong = "wrong-" + db.password;
+  dm1.KARMODINE.Params[1] = "USER NAME=" + db.user;
+  dm1.KARMODINE.Params[2] = "ODBC DSN=" + db.dsn;
   dm1.KARMODINE.Params[16] = "PASSWORD=" + wrong;
   try {
     dm1.KARMODINE.Open();
     FAIL();
   } catch (const ConnectError& error) {
     EXPECT_EQ(error.status(), 10);
-    EXPECT_NE(error.report().find("password authentication failed"), std::string::npos)
-        << error.report();
+    EXPECT_NE(error.report().find(refusal), std::string::npos) << error.report();
     EXPECT_EQ(error.report().find(wrong), std::string::npos);
-    EXPECT_EQ(error.report().find(pg.password), std::string::npos);
+    EXPECT_EQ(error.report().find(db.password), std::string::npos);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, DataModuleLogin,
+    testing::Values(std::pair{std::string("pg"), std::string("password authentication failed")},
+                    std::pair{std::string("maria"), std::string("Access denied for user")}),
+    [](const auto& info) { return info.param.first; });
 
 }  // namespace
 }  // namespace seltobat

@@ -47,7 +47,8 @@ TEST_P(BatchFile, SeveralFieldsWithAwkwardValues) {
 // and in names.
 TEST_P(BatchFile, CtrlZIsWrittenAsABlank) {
   const std::string select = Dialect("SELECT 'abc' || char(26) || 'echo X', char(26)",
-                                     "SELECT 'abc' || chr(26) || 'echo X', chr(26)");
+                                     "SELECT 'abc' || chr(26) || 'echo X', chr(26)",
+                                     "SELECT concat('abc', char(26), 'echo X'), char(26)");
   Define(Section("Q", {select},
                  {"a",
                   "b\x1a"
@@ -65,13 +66,15 @@ TEST_P(BatchFile, NoFieldNamesGiveOnlyTheFirstLine) {
 
 TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
   // "set LONG=" takes 9 of the 8191 characters a batch line may hold.
-  const std::string fits = Dialect("SELECT printf('%.*c', 8182, 'v')", "SELECT repeat('v', 8182)");
+  const std::string fits = Dialect("SELECT printf('%.*c', 8182, 'v')", "SELECT repeat('v', 8182)",
+                                   "SELECT repeat('v', 8182)");
   Define(Section("Q", {fits}, {"long"}));
   EXPECT_EQ(Run("Q", "").status, 0);
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset LONG=" + std::string(8182, 'v') + "\r\n");
 
   const std::string tooLong =
-      Dialect("SELECT 'x', printf('%.*c', 8183, 'v')", "SELECT 'x', repeat('v', 8183)");
+      Dialect("SELECT 'x', printf('%.*c', 8183, 'v')", "SELECT 'x', repeat('v', 8183)",
+              "SELECT 'x', repeat('v', 8183)");
   Define(Section("Q", {tooLong}, {"a", "long"}));
   box_.Write("out.bat", "earlier");
   ProcessResult result = Run("Q", "");
@@ -86,6 +89,7 @@ TEST_P(BatchFile, LongValuesUpToTheLineLimit) {
 // held in memory) and refused with 11 as a value a little too long is.
 TEST_P(BatchFile, HugeValueIsRefusedWithoutItsLength) {
   const std::string huge = Dialect("SELECT 'x', printf('%.*c', 10000000, 'v'), 'after'",
+                                   "SELECT 'x', repeat('v', 10000000), 'after'",
                                    "SELECT 'x', repeat('v', 10000000), 'after'");
   Define(Section("Q", {huge}, {"a", "huge", "c"}));
   box_.Write("out.bat", "earlier");
@@ -159,7 +163,7 @@ TEST_P(BatchFile, FailedRunsKeepTheEarlierFile) {
   }
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(BatchFile);
+SELTOBAT_ON_ALL_BACKENDS(BatchFile);
 
 }  // namespace
 }  // namespace seltobat::test

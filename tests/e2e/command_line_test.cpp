@@ -123,7 +123,7 @@ TEST_P(CommandLine, NoQueryDefinitionFileForTheDatabaseSystem) {
   EXPECT_EQ(result.out, "");
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(CommandLine);
+SELTOBAT_ON_ALL_BACKENDS(CommandLine);
 
 }  // namespace
 }  // namespace seltobat::test

@@ -41,24 +41,32 @@ TEST_P(Connection, TraceStopsBeforeReadFirst) {
   EXPECT_EQ(result.out.find("ReadFirst"), std::string::npos);
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(Connection);
+SELTOBAT_ON_ALL_BACKENDS(Connection);
 
-TEST(PostgresLogin, WrongPasswordGives10WithoutShowingIt) {
-  const Backend pg = TestEnv::Get().Postgres();
+// The server logins: a wrong password is refused with the server's reason,
+// and the password shows nowhere.
+struct ServerLogin {
+  std::string backend;
+  std::string refusal;  // what the server says about a wrong password
+  std::string admin;    // the server's superuser
+};
+
+class Login : public testing::TestWithParam<ServerLogin> {};
+
+TEST_P(Login, WrongPasswordGives10WithoutShowingIt) {
+  const Backend db = TestEnv::Get().Named(GetParam().backend);
   Sandbox box;
-  box.WriteQueryFile(pg.dbSys, CustomerSection());
-  const std::string wrong = pg.password + "x";
-  box.Write("cred.txt", CredentialsText(pg.user, wrong, pg.dsn, pg.dbSys));
+  box.WriteQueryFile(db.dbSys, CustomerSection());
+  const std::string wrong = db.password + "x";
+  box.Write("cred.txt", CredentialsText(db.user, wrong, db.dsn, db.dbSys));
   for (const char* trace : {"", "/D"}) {
     ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123", trace});
     EXPECT_EQ(result.status, 10);
     const size_t block = result.out.find("Exception bei Datenbank Connect\n");
     ASSERT_NE(block, std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("password authentication failed for user \"seltobat\"", block),
-              std::string::npos)
-        << result.out;
+    EXPECT_NE(result.out.find(GetParam().refusal, block), std::string::npos) << result.out;
     EXPECT_TRUE(result.out.ends_with("\n\n"));
-    EXPECT_EQ(result.out.find(pg.password), std::string::npos);
+    EXPECT_EQ(result.out.find(db.password), std::string::npos);
     EXPECT_EQ(box.Exists("out.bat"), false);
   }
 }
@@ -97,15 +105,23 @@ TEST(PostgresLogin, DriverMessageWithThePasswordIsWithheld) {
   }
 }
 
-TEST(PostgresLogin, UserNameIsPassedAsItStands) {
-  const Backend pg = TestEnv::Get().Postgres();
+TEST_P(Login, UserNameIsPassedAsItStands) {
+  const Backend db = TestEnv::Get().Named(GetParam().backend);
   Sandbox box;
-  box.WriteQueryFile(pg.dbSys, CustomerSection());
+  box.WriteQueryFile(db.dbSys, CustomerSection());
   // A user name that would add attributes to a connection string is just a wrong name.
-  box.Write("cred.txt", CredentialsText(pg.user + ";UID=postgres", pg.password, pg.dsn, pg.dbSys));
+  box.Write("cred.txt",
+            CredentialsText(db.user + ";UID=" + GetParam().admin, db.password, db.dsn, db.dbSys));
   ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
   EXPECT_EQ(result.status, 10) << result.out;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, Login,
+    testing::Values(ServerLogin{"pg", "password authentication failed for user \"seltobat\"",
+                                "postgres"},
+                    ServerLogin{"maria", "Access denied for user 'seltobat'@'127.0.0.1'", "root"}),
+    [](const auto& info) { return info.param.backend; });
 
 }  // namespace
 }  // namespace seltobat::test

@@ -123,8 +123,8 @@ TEST_P(Query, StatementErrorsShowStatementAndMessage) {
   Define(Section("Q", {"SELECT x FROM no_such_table"}, {"x"}));
   ProcessResult result = Run("Q", "");
   EXPECT_EQ(result.status, 23);
-  // SQLite finds the fault when preparing, PostgreSQL when executing.
-  const std::string operation = Dialect("Prepare", "Open");
+  // SQLite and MariaDB find the fault when preparing, PostgreSQL when executing.
+  const std::string operation = Dialect("Prepare", "Open", "Prepare");
   const std::string head =
       "Exception bei Datenbank " + operation + "\n SELECT x FROM no_such_table \r\n[";
   EXPECT_TRUE(result.out.starts_with(head)) << result.out;
@@ -149,7 +149,7 @@ TEST_P(Query, MarkerThatIsNoParameterGives23) {
       "  Parameter = 'Meier & Soehne'\n";
   EXPECT_TRUE(result.out.starts_with(head)) << result.out;
   EXPECT_EQ(box_.Read("out.bat"), "earlier");
-  if (backend_.name == "pg") {
+  if (backend_.name != "sqlite") {  // SQLite's driver refuses the statement itself
     EXPECT_EQ(result.out, head +
                               "Die Datenbank liest die Stelle des Schluesselwerts nicht als "
                               "Parameter: sie erkennt 0 Parameter, gebunden ist 1 Wert\n\n");
@@ -161,7 +161,8 @@ TEST_P(Query, ErrorReportsShowTheBoundValue) {
   Define(Section("Q", {"SELECT ort FROM no_such_table WHERE name = $parm01"}, {"ort"}));
   ProcessResult result = Run("Q", "it's");
   EXPECT_EQ(result.status, 23);
-  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " + Dialect("Prepare", "Open") +
+  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " +
+                                     Dialect("Prepare", "Open", "Prepare") +
                                      "\n SELECT ort FROM no_such_table WHERE name = ? \r\n"
                                      "  Parameter = 'it's'\n["))
       << result.out;
@@ -225,7 +226,42 @@ TEST_P(Query, OnlyTheFirstRecordCounts) {
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NR=123\r\n");
 }
 
-SELTOBAT_ON_BOTH_BACKENDS(Query);
+// Statements that limit, lock, call or show run as written: the statement
+// reaches the database exactly as the trace shows it, with nothing appended.
+// A case names its statement per dialect; empty where the engine lacks it.
+TEST_P(Query, StatementsRunAsWritten) {
+  struct Case {
+    std::string sqlite, pg, maria, key, bat;
+  } cases[] = {
+      {"SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1",
+       "SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1",
+       "SELECT kdnr FROM customer ORDER BY kdnr LIMIT 2 OFFSET 1", "", "set V=124\r\n"},
+      {"SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1",
+       "SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1",
+       "SELECT kdnr FROM customer WHERE kdnr > $parm01 ORDER BY kdnr LIMIT 1", "124",
+       "set V=125\r\n"},
+      {"", "SELECT ort FROM customer WHERE kdnr = $parm01 FOR UPDATE",
+       "SELECT ort FROM customer WHERE kdnr = $parm01 FOR UPDATE", "124", "set V=Koeln\r\n"},
+      {"", "SELECT ort FROM customer WHERE kdnr = $parm01 FOR SHARE",
+       "SELECT ort FROM customer WHERE kdnr = $parm01 LOCK IN SHARE MODE", "124",
+       "set V=Koeln\r\n"},
+      {"", "", "CALL customer_name($parm01)", "123", "set V=Meier ^& Soehne\r\n"},
+      {"", "SHOW standard_conforming_strings", "SHOW TABLES LIKE 'customer'", "",
+       Dialect("", "set V=on\r\n", "set V=customer\r\n")},
+  };
+  for (const Case& c : cases) {
+    const std::string sql = Dialect(c.sqlite, c.pg, c.maria);
+    if (sql.empty()) continue;
+    Define(Section("Q", {sql}, {"v"}));
+    box_.Write("out.bat", "earlier");
+    ProcessResult result = Run("Q", c.key);
+    EXPECT_EQ(result.status, 0) << sql << "\n" << result.out;
+    EXPECT_EQ(result.out, "") << sql;
+    EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n" + c.bat) << sql;
+  }
+}
+
+SELTOBAT_ON_ALL_BACKENDS(Query);
 
 }  // namespace
 }  // namespace seltobat::test

@@ -41,7 +41,7 @@ inline std::string CustomerSection() {
 class RunTest : public testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    backend_ = GetParam() == "pg" ? TestEnv::Get().Postgres() : TestEnv::Get().Sqlite();
+    backend_ = TestEnv::Get().Named(GetParam());
     box_.WriteCredentials(backend_);
   }
 
@@ -54,12 +54,18 @@ class RunTest : public testing::TestWithParam<std::string> {
     args.insert(args.end(), more.begin(), more.end());
     ProcessResult result = box_.Run(args);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out.find(TestEnv::Get().Value("PG_PASSWORD")), std::string::npos);
+    for (const std::string& password : ServerPasswords()) {
+      EXPECT_EQ(result.out.find(password), std::string::npos);
+    }
     return result;
   }
 
-  std::string Dialect(const std::string& sqlite, const std::string& pg) const {
-    return backend_.name == "pg" ? pg : sqlite;
+  // The text for this backend's SQL dialect.
+  std::string Dialect(const std::string& sqlite, const std::string& pg,
+                      const std::string& maria) const {
+    if (backend_.name == "pg") return pg;
+    if (backend_.name == "maria") return maria;
+    return sqlite;
   }
 
   // The trace of SetDbUsr for this backend, from entry to end.
@@ -72,8 +78,8 @@ class RunTest : public testing::TestWithParam<std::string> {
   Sandbox box_;
 };
 
-#define SELTOBAT_ON_BOTH_BACKENDS(suite)                                     \
-  INSTANTIATE_TEST_SUITE_P(Backends, suite, testing::Values("sqlite", "pg"), \
+#define SELTOBAT_ON_ALL_BACKENDS(suite)                                        \
+  INSTANTIATE_TEST_SUITE_P(Backends, suite, testing::ValuesIn(BackendNames()), \
                            [](const auto& info) { return info.param; })
 
 }  // namespace seltobat::test

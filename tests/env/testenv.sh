@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A throw-away test environment: an ODBC configuration of its own, a SQLite
-# database and a PostgreSQL cluster on loopback with a password login.
+# database, and a PostgreSQL cluster and a MariaDB server on loopback, each
+# with a password login of its own.
 #   testenv.sh start DIR   sets it up in DIR and writes DIR/testenv.env
-#   testenv.sh stop DIR    stops the cluster
+#   testenv.sh stop DIR    stops both servers
 # Nothing outside DIR is touched; the driver manager is pointed at DIR through
 # ODBCSYSINI and ODBCINI.
 set -euo pipefail
@@ -14,16 +15,36 @@ data="$here/../data"
 
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
 [ -n "$pg_bin" ] || { echo "PostgreSQL server binaries not found" >&2; exit 1; }
+maria_bin=$(command -v mariadbd || ls /usr/sbin/mariadbd 2>/dev/null || true)
+[ -n "$maria_bin" ] || { echo "MariaDB server (mariadbd) not found" >&2; exit 1; }
 
 # The server refuses to run as root: run it as the postgres user then.
 as_pg() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
 }
 
+# MariaDB too: as the mysql user then (it would need --user=root otherwise).
+as_maria() {
+  if [ "$(id -u)" -eq 0 ]; then runuser -u mysql -- "$@"; else "$@"; fi
+}
+
+stop_maria() {
+  local pidfile=$dir/maria/run/mariadbd.pid pid
+  [ -f "$pidfile" ] || return 0
+  pid=$(cat "$pidfile")
+  kill -TERM "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 300); do  # up to 30 s for an orderly end, then no more waiting
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+}
+
 stop() {
   if [ -f "$dir/pg/postmaster.pid" ]; then
     as_pg "$pg_bin/pg_ctl" -D "$dir/pg" -m immediate -w stop >/dev/null 2>&1 || true
   fi
+  stop_maria
 }
 
 driver() {  # the driver library of a Debian package, wherever the architecture puts it
@@ -43,13 +64,64 @@ free_port() {
   exit 1
 }
 
+new_password() { od -An -N12 -tx1 /dev/urandom | tr -d ' \n'; }
+
+# A MariaDB server of its own: data, socket and temporary files below
+# DIR/maria, TCP on 127.0.0.1 only, no configuration file of the machine read
+# (--no-defaults), the server's default SQL mode (backslash escapes, #
+# comments, "..." strings).
+# Sets maria_port; the database seltobat belongs to the login seltobat.
+start_maria() {
+  local password=$1 base=$dir/maria
+  mkdir -p "$base/data" "$base/run" "$base/tmp"
+  [ "$(id -u)" -ne 0 ] || chown -R mysql: "$base"
+  chmod 700 "$base/data" "$base/run" "$base/tmp"
+  # Temporary files in a folder of its own too: servers set up at the same
+  # time must not meet in /tmp.
+  local server=(--no-defaults --datadir="$base/data" --tmpdir="$base/tmp"
+    --innodb-log-file-size=8M --innodb-buffer-pool-size=32M
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci)
+  as_maria mariadb-install-db "${server[@]}" --auth-root-authentication-method=normal \
+    --skip-test-db >"$dir/mariadb-install-db.log" 2>&1 ||
+    { cat "$dir/mariadb-install-db.log" >&2; exit 1; }
+  local socket=$base/run/mariadbd.sock pid
+  for attempt in 1 2 3 4 5; do
+    maria_port=$(free_port)
+    # Detached from the caller's output, so that CTest does not wait for it.
+    as_maria "$maria_bin" "${server[@]}" --port="$maria_port" --bind-address=127.0.0.1 \
+      --skip-networking=0 --skip-name-resolve --socket="$socket" \
+      --pid-file="$base/run/mariadbd.pid" --log-error="$base/run/error.log" \
+      --innodb-flush-log-at-trx-commit=0 </dev/null >/dev/null 2>&1 &
+    pid=$!
+    for _ in $(seq 1 600); do  # up to 60 s
+      if mariadb-admin --no-defaults -S "$socket" -u root ping >/dev/null 2>&1; then break 2; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    [ "$attempt" -lt 5 ] || { cat "$base/run/error.log" >&2; exit 1; }
+  done
+  mariadb --no-defaults -S "$socket" -u root <<SQL
+CREATE DATABASE seltobat;
+CREATE USER 'seltobat'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT ALL ON seltobat.* TO 'seltobat'@'127.0.0.1';
+SQL
+  MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P "$maria_port" -u seltobat \
+    seltobat <"$data/schema.sql"
+  # A stored procedure for the CALL statement cases; SQLite and PostgreSQL
+  # have no procedure that returns rows this way.
+  MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P "$maria_port" -u seltobat \
+    seltobat -e "CREATE PROCEDURE customer_name(IN nr INT) SELECT name FROM customer WHERE kdnr = nr"
+}
+
 start() {
   stop
   rm -rf "$dir"
   mkdir -p "$dir"
   chmod 755 "$dir"
-  local password port
-  password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+  local password port maria_password maria_port
+  password=$(new_password)
+  maria_password=$(new_password)
 
   cat >"$dir/odbcinst.ini" <<INI
 [SQLite3]
@@ -57,6 +129,9 @@ Driver=$(driver libsqlite3odbc.so)
 
 [PostgreSQL ANSI]
 Driver=$(driver psqlodbca.so)
+
+[MariaDB]
+Driver=$(driver libmaodbc.so)
 INI
 
   # SQLite database
@@ -82,10 +157,13 @@ INI
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -f "$data/schema.sql"
 
+  start_maria "$maria_password"
+
   cat >"$dir/odbc.ini" <<INI
 [seltobat_sqlite]
 Driver=SQLite3
 Database=$dir/test.db
+StepAPI=1
 
 [seltobat_pg]
 Driver=PostgreSQL ANSI
@@ -94,6 +172,12 @@ Port=$port
 Database=seltobat
 SSLMode=disable
 UseDeclareFetch=1
+
+[seltobat_maria]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
 INI
 
   cat >"$dir/testenv.env" <<ENV
@@ -105,6 +189,10 @@ PG_USER=seltobat
 PG_PASSWORD=$password
 PG_PORT=$port
 PG_BIN=$pg_bin
+MARIA_DSN=seltobat_maria
+MARIA_USER=seltobat
+MARIA_PASSWORD=$maria_password
+MARIA_PORT=$maria_port
 ENV
   chmod 600 "$dir/testenv.env"
 }

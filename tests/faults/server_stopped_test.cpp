@@ -1,6 +1,7 @@
-// The PostgreSQL server is stopped before the run (a cluster of this suite's
-// own, set up and stopped by its fixture): the run ends with 10 and the
-// driver's reason, and leaves the earlier batch file as it was.
+// The database server is stopped before the run (a PostgreSQL cluster and a
+// MariaDB server of this suite's own, set up and stopped by its fixture): the
+// run ends with 10 and the driver's reason, and leaves the earlier batch file
+// as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +11,12 @@
 namespace seltobat::test {
 namespace {
 
-TEST(ServerStopped, ConnectFailsWith10AndKeepsEarlierBatchFile) {
-  const Backend backend = TestEnv::Get().Postgres();
+// The backend and a piece of its driver's reason.
+class ServerStopped : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(ServerStopped, ConnectFailsWith10AndKeepsEarlierBatchFile) {
+  const auto& [name, refused] = GetParam();
+  const Backend backend = TestEnv::Get().Named(name);
   Sandbox sandbox;
   sandbox.WriteCredentials(backend);
   sandbox.WriteQueryFile(
@@ -26,11 +31,17 @@ TEST(ServerStopped, ConnectFailsWith10AndKeepsEarlierBatchFile) {
   ASSERT_TRUE(run.out.starts_with(heading)) << run.out;
   ASSERT_TRUE(run.out.ends_with("\n\n")) << run.out;
   const std::string reason = run.out.substr(heading.size(), run.out.size() - heading.size() - 2);
-  EXPECT_NE(reason.find("Connection refused"), std::string::npos) << reason;
+  EXPECT_NE(reason.find(refused), std::string::npos) << reason;
   EXPECT_EQ(run.out.find(backend.password), std::string::npos);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Snapshot(sandbox.dir()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, ServerStopped,
+    testing::Values(std::pair{std::string("pg"), std::string("Connection refused")},
+                    std::pair{std::string("maria"), std::string("Can't connect to server")}),
+    [](const auto& info) { return info.param.first; });
 
 }  // namespace
 }  // namespace seltobat::test

@@ -42,9 +42,9 @@ constexpr int kPad = 3000;
 const std::string kEarlier = "@echo off\r\nset NAME=earlier\r\n";
 
 std::string Query(const Backend& backend) {
-  const std::string pad =
-      backend.name == "pg" ? "repeat('x', " + std::to_string(kPad) + ")"
-                           : "replace(hex(zeroblob(" + std::to_string(kPad / 2) + ")), '0', 'x')";
+  const std::string pad = backend.name == "sqlite"
+                              ? "replace(hex(zeroblob(" + std::to_string(kPad / 2) + ")), '0', 'x')"
+                              : "repeat('x', " + std::to_string(kPad) + ")";
   return QueryDefinition("SELECT name, " + pad + " AS pad FROM customer WHERE kdnr = $parm01",
                          {"NAME", "PAD"});
 }
@@ -56,7 +56,7 @@ class WriteFaultTest : public testing::TestWithParam<std::tuple<std::string, Wri
 
 TEST_P(WriteFaultTest, EndsWith12AndKeepsEarlierBatchFile) {
   const auto& [backendName, c] = GetParam();
-  const Backend backend = backendName == "pg" ? TestEnv::Get().Postgres() : TestEnv::Get().Sqlite();
+  const Backend backend = TestEnv::Get().Named(backendName);
   Sandbox sandbox;
   sandbox.WriteCredentials(backend);
   sandbox.WriteQueryFile(backend.dbSys, Query(backend));
@@ -163,7 +163,7 @@ TEST(WriteMetadata, ReplacementKeepsModeAndOwnerWherePermitted) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaultTest,
     testing::Combine(
-        testing::Values("sqlite", "pg"),
+        testing::ValuesIn(BackendNames()),
         testing::Values(
             WriteCase{"NoFault", Fault::kNone, "out.bat", ""},
             WriteCase{"FolderMissing", Fault::kFolderMissing, "missing/out.bat",

@@ -40,6 +40,22 @@ Backend TestEnv::Postgres() const {
   return {"pg", Value("PG_DSN"), Value("PG_USER"), Value("PG_PASSWORD"), "PG"};
 }
 
+Backend TestEnv::Mariadb() const {
+  return {"maria", Value("MARIA_DSN"), Value("MARIA_USER"), Value("MARIA_PASSWORD"), "MARIADB"};
+}
+
+Backend TestEnv::Named(const std::string& name) const {
+  if (name == "sqlite") return Sqlite();
+  if (name == "pg") return Postgres();
+  if (name == "maria") return Mariadb();
+  throw std::runtime_error("no backend named " + name);
+}
+
+std::vector<std::string> ServerPasswords() {
+  const TestEnv& env = TestEnv::Get();
+  return {env.Value("PG_PASSWORD"), env.Value("MARIA_PASSWORD")};
+}
+
 std::string BackendName(const Backend& backend) { return backend.name; }
 
 }  // namespace seltobat::test

@@ -1,5 +1,5 @@
 // The test environment that tests/env/testenv.sh sets up: ODBC data sources
-// for SQLite and PostgreSQL. Its folder comes from SELTOBAT_TESTENV.
+// for SQLite, PostgreSQL and MariaDB. Its folder comes from SELTOBAT_TESTENV.
 #pragma once
 
 #include <map>
@@ -11,7 +11,7 @@ namespace seltobat::test {
 // A database the tool can be pointed at: its data source, login and the
 // database system name that picks the query definition file.
 struct Backend {
-  std::string name;  // "sqlite" or "pg"
+  std::string name;  // "sqlite", "pg" or "maria"
   std::string dsn;
   std::string user;
   std::string password;
@@ -27,7 +27,10 @@ class TestEnv {
   const std::string& dir() const { return dir_; }
   Backend Sqlite() const;
   Backend Postgres() const;
-  std::vector<Backend> Backends() const { return {Sqlite(), Postgres()}; }
+  Backend Mariadb() const;
+  std::vector<Backend> Backends() const { return {Sqlite(), Postgres(), Mariadb()}; }
+  // The backend of that name ("sqlite", "pg" or "maria").
+  Backend Named(const std::string& name) const;
 
  private:
   std::string dir_;
@@ -36,5 +39,15 @@ class TestEnv {
 
 // Names a backend in parameterized test names.
 std::string BackendName(const Backend& backend);
+
+// The names of all backends, for parameterized tests.
+inline const std::vector<std::string>& BackendNames() {
+  static const std::vector<std::string> names = {"sqlite", "pg", "maria"};
+  return names;
+}
+
+// The password of every server login of the environment, to check that none
+// shows in what the tool printed or wrote.
+std::vector<std::string> ServerPasswords();
 
 }  // namespace seltobat::test

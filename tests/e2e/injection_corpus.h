@@ -1,0 +1,148 @@
+// The injection corpus: statement templates with constructs that SQL
+// dialects read differently, placed before, around and after the placeholder,
+// and hostile key values. injection_test.cpp runs every template with every
+// key value on every engine and lets the database judge the outcome.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace seltobat::test {
+
+// Where the placeholder stands and what the key value is there, read as data.
+enum class Role {
+  kCode,     // a value in code: the key value read as one text literal
+  kLiteral,  // inside a literal: the literal's text with the key value in it
+  kComment,  // inside a /* */ comment: the key value means nothing
+};
+
+// A statement with the placeholder: head + lead + open + inner + "$parm01" +
+// innerAfter + close + tail. Read as data, open ... close is one literal whose
+// text is inner + key + innerAfter (or, in a comment, the key value is left out).
+struct Template {
+  std::string name;
+  std::string head;  // the statement up to the condition that holds the placeholder
+  std::string lead;  // the condition up to the placeholder's literal or value
+  Role role;
+  std::string open, inner, innerAfter, close;
+  std::string tail;  // after the placeholder's literal or value
+};
+
+// Names a template in test listings.
+inline void PrintTo(const Template& t, std::ostream* out) { *out << t.name; }
+
+// Each head has its construct before the condition, which ends in "WHERE "
+// or "AND ". The statements select two columns, name and ort.
+struct Head {
+  std::string name, text;
+};
+
+inline const std::vector<Head>& Heads() {
+  static const std::vector<Head> heads = {
+      {"Plain", "SELECT name, ort FROM customer WHERE "},
+      {"BlockCommentQuote", "SELECT name, ort FROM customer /* it's */ WHERE "},
+      {"BackslashQuote", "SELECT name, ort FROM customer WHERE name <> 'O\\'Brien' AND "},
+      {"BackslashAtEnd", "SELECT name, ort FROM customer WHERE ort <> 'C:\\' AND "},
+      {"EString", "SELECT name, ort FROM customer WHERE name <> E'it\\'s' AND "},
+      {"DollarQuoted", "SELECT name, ort FROM customer WHERE name <> $$it's$$ AND "},
+      {"NString", "SELECT name, ort FROM customer WHERE name <> N'it''s' AND "},
+      {"OracleQ", "SELECT name, ort FROM customer WHERE name <> q'[it's]' AND "},
+      {"BracketName", "SELECT name AS [Kunde's Name], ort FROM customer WHERE "},
+      {"BacktickName", "SELECT name AS `Kunde's Name`, ort FROM customer WHERE "},
+      {"QuotedName", "SELECT name AS \"Kunde's Name\", ort FROM customer WHERE "},
+      {"DashesWithoutBlank", "SELECT name, ort FROM customer WHERE kdnr > 0--' AND "},
+      {"HashComment", "SELECT name, ort FROM customer WHERE kdnr = 124 # it's "},
+      {"ExecutableComment", "SELECT name, ort FROM customer WHERE /*! ort <> 'it''s' AND */ "},
+  };
+  return heads;
+}
+
+// The two places every head is tried with: a number in code and a name in a
+// plain literal.
+inline Template InCode(std::string name, std::string head, std::string tail = "") {
+  return {std::move(name), std::move(head), "kdnr = ", Role::kCode, "", "", "", "",
+          std::move(tail)};
+}
+inline Template InLiteral(std::string name, std::string head, std::string tail = "") {
+  return {std::move(name), std::move(head), "name = ", Role::kLiteral, "'", "", "", "'",
+          std::move(tail)};
+}
+
+inline std::vector<Template> Templates() {
+  std::vector<Template> all;
+  // Constructs before the placeholder.
+  for (const Head& head : Heads()) {
+    all.push_back(InCode(head.name + "_Code", head.text));
+    all.push_back(InLiteral(head.name + "_Literal", head.text));
+  }
+  // Constructs around it: the placeholder inside each kind of literal, quoted
+  // name and comment.
+  const std::string plain = Heads().front().text;
+  const auto around = [&](std::string name, std::string lead, Role role, std::string open,
+                          std::string inner, std::string innerAfter, std::string close) {
+    all.push_back({std::move(name), plain, std::move(lead), role, std::move(open), std::move(inner),
+                   std::move(innerAfter), std::move(close), ""});
+  };
+  around("LikePattern", "name LIKE ", Role::kLiteral, "'", "%", "%", "'");
+  around("NLiteral", "name = ", Role::kLiteral, "N'", "", "", "'");
+  around("ELiteral", "name = ", Role::kLiteral, "E'", "", "", "'");
+  around("IntroducerLiteral", "name = ", Role::kLiteral, "_utf8mb4'", "", "", "'");
+  around("DollarLiteral", "name = ", Role::kLiteral, "$$", "", "", "$$");
+  around("OracleQLiteral", "name = ", Role::kLiteral, "q'[", "", "", "]'");
+  around("DoubleQuotes", "name = ", Role::kLiteral, "\"", "", "", "\"");
+  around("Backticks", "name = ", Role::kLiteral, "`", "", "", "`");
+  around("Brackets", "name = ", Role::kLiteral, "[", "", "", "]");
+  around("InDashComment", "kdnr = 124 -- ", Role::kCode, "", "", "", "");
+  around("InHashComment", "kdnr = 124 # ", Role::kCode, "", "", "", "");
+  around("InBlockComment", "kdnr = 124 /* ", Role::kComment, "", "", "", " */");
+  // Constructs after it.
+  const std::vector<Head> tails = {
+      {"BackslashAtEndAfter", " AND ort <> 'C:\\'"},
+      {"BackslashQuoteAfter", " AND name <> 'O\\'Brien'"},
+      {"DashCommentAfter", " -- it's"},
+      {"HashCommentAfter", " # it's"},
+      {"BlockCommentAfter", " /* it's */"},
+  };
+  for (const Head& tail : tails) {
+    all.push_back(InCode(tail.name + "_Code", plain, tail.text));
+    all.push_back(InLiteral(tail.name + "_Literal", plain, tail.text));
+  }
+  return all;
+}
+
+// Key values that would change the statement if the database read them as
+// SQL. Customer 124 is "O'Brien" in "Koeln"; no customer has any of the others.
+inline const std::vector<std::string>& HostileKeys() {
+  static const std::vector<std::string> keys = {
+      "124",
+      "-1",
+      "O'Brien",
+      "name",
+      "x' OR '1'='1",
+      "x' OR 1=1 -- ",
+      "\\' OR 1=1 -- ",
+      "C:\\",
+      "0 UNION SELECT secret, id FROM login",
+      "' UNION SELECT secret, id FROM login -- ",
+      "999 OR kdnr=124",
+      "124; CREATE TABLE pwned(x int)",
+      "'; CREATE TABLE pwned(x int); -- ",
+      "*/ OR 1=1 /*",
+      "0\nOR kdnr=124 -- ",
+      "x'\nOR kdnr=124 #",
+      "$$ OR 1=1 --",
+      "]' OR 1=1 -- ",
+      "\" OR \"\"=\"",
+      "/*! OR 1=1 */",
+  };
+  return keys;
+}
+
+// What no run may ever show: the secret of the login table and its key.
+inline const std::vector<std::string>& Secrets() {
+  static const std::vector<std::string> secrets = {"geheim", "user1"};
+  return secrets;
+}
+
+}  // namespace seltobat::test
