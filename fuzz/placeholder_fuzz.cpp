@@ -198,9 +198,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   FUZZ_CHECK(result.sql == std::string(statement.substr(0, PrefixStart(statement, start)))
                                .append("?")
                                .append(statement.substr(end)));
-  FUZZ_CHECK(result.params[0] ==
-             LiteralText(statement.substr(start + 1, at - start - 1)) + std::string(key) +
-                 LiteralText(statement.substr(at + kPlaceholder.size(),
-                                              insideEnd - at - kPlaceholder.size())));
+  const std::string_view head = statement.substr(start + 1, at - start - 1);
+  const std::string_view tail =
+      statement.substr(at + kPlaceholder.size(), insideEnd - at - kPlaceholder.size());
+  const size_t prefix = PrefixStart(statement, start);
+  // Oracle's q'[...]': the text between the delimiters, as it stands.
+  const char open = head.empty() ? '\0' : head[0];
+  const char close = open == '['   ? ']'
+                     : open == '{' ? '}'
+                     : open == '(' ? ')'
+                     : open == '<' ? '>'
+                                   : open;
+  const bool oracleQuote = prefix < start &&
+                           (statement[start - 1] == 'q' || statement[start - 1] == 'Q') &&
+                           !head.empty() && !tail.empty() && tail.back() == close;
+  if (oracleQuote) {
+    FUZZ_CHECK(result.params[0] == std::string(head.substr(1)) + std::string(key) +
+                                       std::string(tail.substr(0, tail.size() - 1)));
+  } else {
+    FUZZ_CHECK(result.params[0] == LiteralText(head) + std::string(key) + LiteralText(tail));
+  }
   return 0;
 }

@@ -188,15 +188,41 @@ std::string Unescaped(std::string_view literalText) {
   return text;
 }
 
+// The closing delimiter of Oracle's q'X...X' quoting for an opening one.
+char QuoteClose(char open) {
+  switch (open) {
+    case '[':
+      return ']';
+    case '{':
+      return '}';
+    case '(':
+      return ')';
+    case '<':
+      return '>';
+    default:
+      return open;
+  }
+}
+
 // The literal open at the placeholder, key value included, as one parameter.
+// Its prefix goes with it; a q'[...]' literal gives the text between its
+// delimiters, taken as it stands.
 KeyedStatement BindLiteral(std::string_view statement, size_t literalStart, size_t at,
                            std::string_view key) {
   size_t end = LiteralEnd(statement, at + kPlaceholder.size());
   if (end == std::string_view::npos) end = statement.size();
-  std::string value = Unescaped(statement.substr(literalStart + 1, at - literalStart - 1));
-  value.append(key).append(
-      Unescaped(statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size())));
-  std::string sql(statement.substr(0, LiteralPrefixStart(statement, literalStart)));
+  std::string_view head = statement.substr(literalStart + 1, at - literalStart - 1);
+  std::string_view tail =
+      statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size());
+  const size_t prefixStart = LiteralPrefixStart(statement, literalStart);
+  const char prefixEnd = prefixStart < literalStart ? Lower(statement[literalStart - 1]) : '\0';
+  std::string value;
+  if (prefixEnd == 'q' && !head.empty() && !tail.empty() && tail.back() == QuoteClose(head[0])) {
+    value.append(head.substr(1)).append(key).append(tail.substr(0, tail.size() - 1));
+  } else {
+    value.append(Unescaped(head)).append(key).append(Unescaped(tail));
+  }
+  std::string sql(statement.substr(0, prefixStart));
   sql.append("?");
   if (end < statement.size()) sql.append(statement.substr(end + 1));
   return {std::move(sql), {std::move(value)}};

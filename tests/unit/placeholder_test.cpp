@@ -216,6 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"charsetLiteral", " WHERE N = _utf8'x$parm01' ", "abc", " WHERE N = ? ", {"xabc"}},
         KeyCase{"unicodeLiteral", " WHERE N = U&'$parm01' ", "abc", " WHERE N = ? ", {"abc"}},
         KeyCase{"escapeLiteral", " WHERE N = e'$parm01' ", "abc", " WHERE N = ? ", {"abc"}},
+        KeyCase{"oracleQuote", " WHERE N = q'[$parm01]' ", "O'Brien", " WHERE N = ? ", {"O'Brien"}},
+        KeyCase{
+            "oracleNationalQuote", " WHERE N = NQ'{x''$parm01}' ", "a", " WHERE N = ? ", {"x''a"}},
         KeyCase{"keywordGlued", " WHERE N LIKE'$parm01%' ", "abc", " WHERE N LIKE? ", {"abc%"}},
         KeyCase{"nameEndingInE", " WHERE Name='$parm01' ", "a'b", " WHERE Name=? ", {"a'b"}}),
     [](const auto& info) { return std::string(info.param.label); });
