@@ -17,7 +17,7 @@ sqlite3 "$demo/karmodine.db" <"$root/examples/customers.sql"
 # An ODBC configuration of the demo's own: driver and data source KARMODINE_DEMO.
 driver=$(find /usr/lib -path '*/odbc/*' -name libsqlite3odbc.so | head -n 1)
 printf '[SQLite3]\nDriver=%s\n' "$driver" >"$demo/odbcinst.ini"
-printf '[KARMODINE_DEMO]\nDriver=SQLite3\nDatabase=%s\n' "$demo/karmodine.db" >"$demo/odbc.ini"
+printf '[KARMODINE_DEMO]\nDriver=SQLite3\nDatabase=%s\nStepAPI=1\n' "$demo/karmodine.db" >"$demo/odbc.ini"
 export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
 cd "$demo"

@@ -18,5 +18,8 @@ rm -rf "$SELTOBAT_RECORD_DIR"
 mkdir -p "$SELTOBAT_RECORD_DIR"
 chmod 755 "$SELTOBAT_RECORD_DIR"
 
-ctest --test-dir "$build" --output-on-failure -j 2
+# The injection corpus (Corpus/*) runs in the main suite only: its 6,000 runs
+# of the tool take over an hour under the sanitizers, and the code it drives
+# is fuzzed under the same sanitizers by fuzz_placeholder.
+ctest --test-dir "$build" --output-on-failure -j 2 -E '^Corpus/'
 scripts/check-password.sh "$build"

@@ -129,7 +129,7 @@ class InstalledTool(unittest.TestCase):
         connection.close()
         driver = next(Path("/usr/lib").glob("*/odbc/libsqlite3odbc.so"))
         (self.dir / "odbcinst.ini").write_text(f"[SQLite3]\nDriver={driver}\n")
-        (self.dir / "odbc.ini").write_text(f"[KARMODINE_DEMO]\nDriver=SQLite3\nDatabase={db}\n")
+        (self.dir / "odbc.ini").write_text(f"[KARMODINE_DEMO]\nDriver=SQLite3\nDatabase={db}\nStepAPI=1\n")
         self.env = dict(os.environ, ODBCSYSINI=str(self.dir), ODBCINI=str(self.dir / "odbc.ini"))
         self.work = work
 
