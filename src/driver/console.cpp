@@ -11,11 +11,14 @@ void Trace(const RunState& state, std::string_view text) {
   if (state.DebugMode == 1) Print(text);
 }
 
-void TraceValue(const RunState& state, std::string_view paddedName, std::string_view value) {
-  if (state.DebugMode != 1) return;
+std::string ValueLine(std::string_view paddedName, std::string_view value) {
   std::string line = "  ";
   line.append(paddedName).append(" = '").append(value).append("'\n");
-  Print(line);
+  return line;
+}
+
+void TraceValue(const RunState& state, std::string_view paddedName, std::string_view value) {
+  if (state.DebugMode == 1) Print(ValueLine(paddedName, value));
 }
 
 void TraceStatement(const RunState& state, std::string_view heading, std::string_view statement) {

@@ -1,6 +1,7 @@
 // Console texts. Everything goes to standard output, byte for byte.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "driver/run_state.h"
@@ -11,6 +12,8 @@ void Print(std::string_view text);
 // Printed only while the trace is on.
 void Trace(const RunState& state, std::string_view text);
 // "  <name> = '<value>'\n"; callers pad the name to the width of its group.
+std::string ValueLine(std::string_view paddedName, std::string_view value);
+// The value line, printed only while the trace is on.
 void TraceValue(const RunState& state, std::string_view paddedName, std::string_view value);
 // "  >>>>> <heading> <<<<<\n  '<statement>'\n"
 void TraceStatement(const RunState& state, std::string_view heading, std::string_view statement);

@@ -22,10 +22,10 @@ bool IsWordChar(char c) {
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // What a character in code means in some database but not in others: a
-// backslash escape (MySQL, PostgreSQL E'' or with standard strings off), a
 // dollar-quoted string (PostgreSQL), a quoted name in backticks or brackets
-// (MySQL, SQLite, SQL Server), a # comment (MySQL).
-bool DiffersInCode(char c) { return c == '\\' || c == '$' || c == '`' || c == '[' || c == '#'; }
+// (MySQL, SQLite, SQL Server), a # comment (MySQL). A backslash differs
+// anywhere, in literals too (MySQL, PostgreSQL E'' or with standard strings off).
+bool DiffersInCode(char c) { return c == '$' || c == '`' || c == '[' || c == '#'; }
 
 // The lexical context at offset `at`, scanning from the start of the statement,
 // and whether every database reads the text up to there the same way. The scan
@@ -239,23 +239,27 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
   const std::string_view after = statement.substr(at + kPlaceholder.size());
   const Position position = ContextAt(statement, at);
   const bool inLiteral = position.context == Context::kLiteral;
+  const auto pasted = [&] {
+    return KeyedStatement{std::string(before).append(key).append(after), {}};
+  };
+  const auto boundHere = [&] {
+    return KeyedStatement{std::string(before).append("?").append(after), {std::string(key)}};
+  };
 
   if (key.empty() || IsPlainNumber(key)) {
     // In a literal that every database reads as one, the text is the key value's.
-    if (inLiteral && position.alike) return {std::string(before).append(key).append(after), {}};
-    if (!(key.empty() && JoinsIntoComment(before, after))) {
-      return {PasteAsCode(before, key, after), {}};
-    }
+    if (inLiteral && position.alike) return pasted();
     // An empty key value that would join the statement into a comment is
     // bound instead, where the driver decides what its place is.
-    return {std::string(before).append("?").append(after), {std::string(key)}};
+    if (key.empty() && JoinsIntoComment(before, after)) return boundHere();
+    return {PasteAsCode(before, key, after), {}};
   }
   if (inLiteral) {
     const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
-    if (safeText && position.alike) return {std::string(before).append(key).append(after), {}};
+    if (safeText && position.alike) return pasted();
     return BindLiteral(statement, position.literalStart, at, key);
   }
-  return {std::string(before).append("?").append(after), {std::string(key)}};
+  return boundHere();
 }
 
 }  // namespace seltobat

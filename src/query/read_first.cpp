@@ -20,8 +20,7 @@ void Step(const RunState& state, std::string_view line) {
 void PrintError(const Query& query, std::string_view operation, const DatabaseError& error) {
   std::string block = "Exception bei Datenbank ";
   block.append(operation).append("\n").append(query.SqlText());
-  for (const std::string& value : query.Params)
-    block.append("  Parameter = '").append(value).append("'\n");
+  for (const std::string& value : query.Params) block.append(ValueLine("Parameter", value));
   block.append(error.what()).append("\n\n");
   Print(block);
 }
