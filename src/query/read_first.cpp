@@ -3,6 +3,7 @@
 #include "driver/console.h"
 #include "driver/exit_status.h"
 #include "platform/platform.h"
+#include "query/dialect.h"
 #include "query/placeholder.h"
 
 namespace seltobat {
@@ -40,7 +41,9 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   Query& Qry1 = dm1.Qry1;
   Step(state, "Str ReadFirst\n");
 
-  const KeyedStatement TempSql = InsertKeyValue(state.SqlCopy, P01Parm);
+  // The key value goes in as the connected database reads the statement.
+  const KeyedStatement TempSql =
+      InsertKeyValue(state.SqlCopy, P01Parm, LearnDialect(dm1.KARMODINE));
   TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
   for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
   Step(state, "");  // one pause after the statement block
@@ -56,6 +59,9 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   // Some drivers find a statement's faults when preparing it, others when
   // opening it; both are reported alike.
   Step(state, "  Datenbank Prepare\n");
+  if (!TempSql.refusal.empty()) {
+    return Failed(state, Qry1, "Prepare", DatabaseError(TempSql.refusal, "42000"));
+  }
   try {
     if (!Qry1.Prepared()) Qry1.Prepare();
   } catch (const DatabaseError& error) {
