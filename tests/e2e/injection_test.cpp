@@ -244,8 +244,7 @@ std::vector<Template> SettingTemplates() {
   std::vector<Template> chosen;
   for (const Template& t : Templates()) {
     for (const char* name :
-         {"BackslashQuote_Code", "BackslashQuote_Literal", "BackslashAtEnd_Code", "EString_Literal",
-          "ELiteral", "DoubleQuotes", "BackslashQuoteAfter_Literal"}) {
+         {"BackslashQuote_Code", "BackslashQuote_Literal", "EString_Literal", "DoubleQuotes"}) {
       if (t.name == name) chosen.push_back(t);
     }
   }
