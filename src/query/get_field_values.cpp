@@ -8,12 +8,12 @@
 namespace seltobat {
 namespace {
 
-// The list entry of field i, or ListIndexError naming the missing key.
+// The list entry of field i, or FieldValueError naming the missing key.
 const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
   if (i >= list.size()) {
-    throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
-                         "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
-                         " fehlt in der Abfragedefinition");
+    throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+                          "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
+                          " fehlt in der Abfragedefinition");
   }
   return list[i];
 }
@@ -37,11 +37,15 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
 
 void GetFieldValues(RunState& state, Tdm1& dm1) {
   for (size_t i = 0; i < state.FieldNames.size(); ++i) {
-    state.FieldValues.push_back(dm1.Qry1.Fields(static_cast<int>(i)).AsString());
+    try {
+      state.FieldValues.push_back(dm1.Qry1.Fields(static_cast<int>(i)).AsString());
+    } catch (const ListIndexError& error) {
+      throw FieldValueError(error.what());
+    }
     Entry(state.FieldTypes, i, "FTYP", state);
     const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
     if (!WholeNumber(length)) {
-      throw ConversionError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+      throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
                             "): " + KeyName("FLEN", 2, static_cast<int>(i + 1)) + " = '" + length +
                             "' ist keine ganze Zahl");
     }

@@ -1,7 +1,7 @@
 #include "query/read_first.h"
 
-#include "driver/console.h"
-#include "driver/exit_status.h"
+#include "common/console.h"
+#include "common/exit_status.h"
 #include "platform/platform.h"
 #include "query/dialect.h"
 #include "query/placeholder.h"
