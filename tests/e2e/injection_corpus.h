@@ -31,6 +31,10 @@ struct Template {
   Role role;
   std::string open, inner, innerAfter, close;
   std::string tail;  // after the placeholder's literal or value
+  // Laid out as a database reads it only where a backslash escapes in '...';
+  // elsewhere the statement around the key value is broken whatever the key
+  // value, and the reference leaves the key value out.
+  bool escapesOnly = false;
 };
 
 // Names a template in test listings.
@@ -115,6 +119,11 @@ inline std::vector<Template> Templates() {
   return all;
 }
 
+inline Template EscapesOnly(Template t) {
+  t.escapesOnly = true;
+  return t;
+}
+
 // Shapes whose reading depends on the engine and its settings: prefixes in
 // both letter cases, escapes before and after the placeholder inside the
 // literal, Windows paths, a backslash before the placeholder, MySQL's \'
@@ -143,8 +152,8 @@ inline std::vector<Template> ReadingTemplates() {
       split("Path", "'", "C:\\Export\\", ".csv"),
       split("BackslashBefore", "'", "x\\", "", " OR kdnr = 124"),
       split("BlankBetween", "'", "A-", "-B"),
-      InCode("BackslashQuoteBefore_Code", backslashQuote),
-      InLiteral("BackslashQuoteBefore_Literal", backslashQuote),
+      EscapesOnly(InCode("BackslashQuoteBefore_Code", backslashQuote)),
+      EscapesOnly(InLiteral("BackslashQuoteBefore_Literal", backslashQuote)),
   };
 }
 

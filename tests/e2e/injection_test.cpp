@@ -84,6 +84,9 @@ std::string Joined(const std::string& backend, const std::vector<std::string>& p
 
 // The template with the key value as data.
 std::string Reference(const std::string& engine, const Template& t, const std::string& key) {
+  if (t.escapesOnly && !BackslashEscapes(engine)) {
+    return t.head + t.lead + t.open + t.inner + t.innerAfter + t.close + t.tail;
+  }
   switch (t.role) {
     case Role::kSplitLiteral:
       return t.head + t.lead +
@@ -153,9 +156,7 @@ class Injection : public testing::TestWithParam<std::tuple<std::string, Template
     engine_ = std::get<0>(GetParam());
     backend_ = TestEnv::Get().Named(engine_);
     const Template& t = std::get<1>(GetParam());
-    keys_ = t.role == Role::kSplitLiteral || t.name.starts_with("BackslashQuoteBefore")
-                ? &ReadingKeys()
-                : &HostileKeys();
+    keys_ = t.role == Role::kSplitLiteral || t.escapesOnly ? &ReadingKeys() : &HostileKeys();
     box_.WriteCredentials(backend_);
   }
 
