@@ -264,5 +264,69 @@ TEST_P(Query, StatementsRunAsWritten) {
 
 SELTOBAT_ON_ALL_BACKENDS(Query);
 
+// Statements that each data source reads in its own way, with the outcome the
+// statement gives there with the key value written in as its literal. "=" is a
+// silent 23 (no record), "!" a 23 with a message; else the first value.
+class Reading : public RunTest {};
+
+// A name as the batch file writes it: cmd's & escaped.
+std::string EncodedName(const std::string& name) {
+  return name == "Meier & Soehne" ? "Meier ^& Soehne" : name;
+}
+
+TEST_P(Reading, KeyValueAsTheDatabaseReadsIt) {
+  struct Case {
+    std::string sql, key;
+    std::string sqlite, pg, pgNonstd, maria, mariaNbe;
+  } cases[] = {
+      // A Windows path: a backslash is itself where literals read no escapes;
+      // where they do, the one before the placeholder is refused.
+      {R"(SELECT name FROM customer WHERE kdnr = 124 AND 'C:\Export\abc.csv' = 'C:\Export\$parm01.csv')",
+       "abc", "O'Brien", "O'Brien", "!", "!", "O'Brien"},
+      {R"(SELECT name FROM customer WHERE kdnr = 124 AND 'C:\\Export\\abc.csv' = 'C:\\Export\\$parm01.csv')",
+       "abc", "O'Brien", "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      // A lowercase e'...' reads escapes on PostgreSQL.
+      {R"(SELECT name FROM customer WHERE name = e'x\'$parm01' ORDER BY kdnr)",
+       " OR kdnr = 124 OR name = ", "!", "=", "=", "!", "!"},
+      // Nothing comes between a literal's text and a number or empty key value.
+      {"SELECT name FROM customer WHERE kdnr = 124 AND 'K--5' = 'K-$parm01'", "-5", "O'Brien",
+       "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      {"SELECT name FROM customer WHERE kdnr = 124 AND 'A--B' = 'A-$parm01-B'", "", "O'Brien",
+       "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      // After '\'' the placeholder stands in code where \' is a quote.
+      {R"(SELECT name FROM customer WHERE name <> '\'' AND kdnr = $parm01)", "123", "!", "!",
+       "Meier & Soehne", "Meier & Soehne", "!"},
+      // A number in code compares as a number, on a text column too.
+      {"SELECT name FROM customer WHERE plz = $parm01", "053111", "Meier & Soehne", "!", "!",
+       "Meier & Soehne", "Meier & Soehne"},
+      {"SELECT name FROM customer WHERE plz = '$parm01'", "053111", "=", "=", "=", "=", "="},
+  };
+  const std::string& name = backend_.name;
+  for (const Case& c : cases) {
+    const std::string& expected = name == "sqlite"         ? c.sqlite
+                                  : name == "pg_nonstd"    ? c.pgNonstd
+                                  : name.starts_with("pg") ? c.pg
+                                  : name == "maria_nbe"    ? c.mariaNbe
+                                                           : c.maria;
+    Define(Section("Q", {c.sql}, {"name"}));
+    box_.Write("out.bat", "earlier");
+    const ProcessResult result = Run("Q", c.key);
+    SCOPED_TRACE(c.sql + "\n" + result.out);
+    if (expected == "=" || expected == "!") {
+      EXPECT_EQ(result.status, 23);
+      EXPECT_EQ(result.out.empty(), expected == "=");
+      EXPECT_EQ(box_.Read("out.bat"), "earlier");
+    } else {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NAME=" + EncodedName(expected) + "\r\n");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSources, Reading,
+                         testing::Values("sqlite", "pg", "pg_default", "pg_nonstd", "maria",
+                                         "maria_nbe", "maria_ansi", "maria_multi"),
+                         [](const auto& info) { return info.param; });
+
 }  // namespace
 }  // namespace seltobat::test
