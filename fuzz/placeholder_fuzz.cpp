@@ -198,7 +198,9 @@ void CheckEngine(std::string_view statement, size_t at, std::string_view key, bo
   }
   FUZZ_CHECK(reader != nullptr);
   const auto bytes = ReadAs(*reader, sql);
-  const auto original = ReadAs(*reader, statement);
+  // The statement as read with a neutral byte in the placeholder's place: the
+  // placeholder's own "$" is not the statement's.
+  const auto original = ReadAs(*reader, std::string(before).append("0").append(after));
   size_t from = before.size();
   size_t to = sql.size() - after.size();
   if (original[at].read == Read::kLiteral) {

@@ -124,6 +124,8 @@ class Reader {
           (sql_[i - 2] == 'u' || sql_[i - 2] == 'U') && (i < 3 || !IdentChar(At(i - 3)))) {
         unicode = true;
         escapes = false;
+        // Refused by the server with standard strings off; where it ends is a guess.
+        if (!dialect_.standardStrings) uncovered_ = kUnicodeLiteral;
       }
     } else if (my_) {
       bits = quote == '\'' && (word == "b" || word == "x");
