@@ -41,9 +41,11 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   Query& Qry1 = dm1.Qry1;
   Step(state, "Str ReadFirst\n");
 
-  // The key value goes in as the connected database reads the statement.
+  // The key value goes in as the connected database reads the statement;
+  // without a placeholder nothing is asked.
+  const bool keyed = state.SqlCopy.find("$parm") != std::string::npos;
   const KeyedStatement TempSql =
-      InsertKeyValue(state.SqlCopy, P01Parm, LearnDialect(dm1.KARMODINE));
+      InsertKeyValue(state.SqlCopy, P01Parm, keyed ? LearnDialect(dm1.KARMODINE) : Dialect{});
   TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
   for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
   Step(state, "");  // one pause after the statement block
