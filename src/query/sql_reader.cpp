@@ -22,11 +22,14 @@ const char kEscapeCut[] =
     "Der Platzhalter steht im Literal direkt nach einem Escape mit \\, das der Schluesselwert "
     "fortsetzen wuerde; bitte den Rueckstrich verdoppeln (\\\\) oder das Escape ausschreiben";
 const char kTokenCut[] =
-    "Der Platzhalter steht mitten in einem $-Zeichen der Anweisung; bitte ein Leerzeichen davor "
-    "setzen";
+    "Ein $ der Anweisung bildet mit dem Platzhalter ein $-Literal; bitte ein Leerzeichen "
+    "zwischen beide setzen";
 const char kUnicodeLiteral[] =
     "Der Platzhalter steht in einem U&'...'-Literal; bitte ein einfaches Literal "
     "('...$parm01...') schreiben";
+const char kUnicodeOff[] =
+    "Vor dem Platzhalter steht ein U&'...'-Literal, das PostgreSQL mit "
+    "standard_conforming_strings=off nicht annimmt; bitte ein einfaches Literal schreiben";
 const char kBitLiteral[] =
     "Der Platzhalter steht in einem Bit- oder Hex-Literal (B'...', X'...'); dort setzt seltobat "
     "nur leere Schluesselwerte und Zahlen ein";
@@ -125,7 +128,7 @@ class Reader {
         unicode = true;
         escapes = false;
         // Refused by the server with standard strings off; where it ends is a guess.
-        if (!dialect_.standardStrings) uncovered_ = kUnicodeLiteral;
+        if (!dialect_.standardStrings) uncovered_ = kUnicodeOff;
       }
     } else if (my_) {
       bits = quote == '\'' && (word == "b" || word == "x");
