@@ -257,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"nationalPg", "pg", "n = N'$parm01'", R"(a\')", R"(n = N'a\''')"},
         EngineCase{"unicodeLiteral", "pg", "n = U&'$parm01'", "1", ""},
         EngineCase{"bitLiteral", "pg", "n = B'$parm01'", "x", ""},
+        EngineCase{"bitLiteralBeforeNonstandard", "pg_nonstd", R"(x = X'a\' AND n = '$parm01')",
+                   "b'", R"(x = X'a\' AND n = 'b''')"},
+        EngineCase{"unicodeBeforeNonstandard", "pg_nonstd", "x = U&'a' AND n = '$parm01'", "b", ""},
         EngineCase{"bitLiteralNumber", "pg", "n = B'1$parm01'", "01", "n = B'101'"},
         // Dollar quotes: the key value goes in as it is unless it ends them.
         EngineCase{"dollarQuote", "pg", "n = $$$parm01$$", R"(it's \)", R"(n = $$it's \$$)"},
