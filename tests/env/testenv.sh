@@ -156,6 +156,11 @@ INI
   as_pg "${psql[@]}" -d postgres -c "CREATE DATABASE seltobat OWNER seltobat"
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -f "$data/schema.sql"
+  # A type named lo: psqlODBC reads a column of that type as the number of a
+  # large object and fails SQLGetData when there is none, a driver error
+  # while a value is read.
+  PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
+    -U seltobat -d seltobat -c "CREATE TYPE lo AS ENUM ('4242')"
 
   start_maria "$maria_password"
 
@@ -178,6 +183,15 @@ Driver=MariaDB
 Server=127.0.0.1
 Port=$maria_port
 Database=seltobat
+
+# The same with multiple statements on (the client flag 67108864): the driver
+# then runs a prepared statement as text of its own.
+[seltobat_maria_multi]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+Option=67108864
 INI
 
   cat >"$dir/testenv.env" <<ENV
@@ -190,6 +204,7 @@ PG_PASSWORD=$password
 PG_PORT=$port
 PG_BIN=$pg_bin
 MARIA_DSN=seltobat_maria
+MARIA_MULTI_DSN=seltobat_maria_multi
 MARIA_USER=seltobat
 MARIA_PASSWORD=$maria_password
 MARIA_PORT=$maria_port
