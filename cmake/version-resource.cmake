@@ -16,6 +16,6 @@ math(EXPR SELTOBAT_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
 set(SELTOBAT_DESCRIPTION
     "Erster Datensatz einer SQL-Abfrage als Batchdatei (ODBC, ${SELTOBAT_BITS} Bit)")
 
-configure_file(${PROJECT_SOURCE_DIR}/src/driver/version.rc.in
+configure_file(${PROJECT_SOURCE_DIR}/src/app/version.rc.in
                ${PROJECT_BINARY_DIR}/version.rc @ONLY)
 target_sources(seltobat PRIVATE ${PROJECT_BINARY_DIR}/version.rc)

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "check.h"
-#include "driver/exit_status.h"
-#include "driver/run_state.h"
+#include "common/exit_status.h"
+#include "common/run_state.h"
 #include "lines.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"

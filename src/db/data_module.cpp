@@ -33,23 +33,26 @@ SQLSMALLINT ConnectLength(const std::string& text, const char* what) {
 
 // --- Database -------------------------------------------------------------
 
+// The entries the product's configuration starts a connection with, in its
+// order. Settings() reads five of them; the ones marked unused are settings of
+// another database engine, kept so that the list stays as configured.
 Database::Database()
-    : Params{"DATABASE NAME=",
+    : Params{"DATABASE NAME=",  // unused
              "USER NAME=",
              "ODBC DSN=KARMODINE",
              "OPEN MODE=READ/WRITE",
-             "SCHEMA CACHE SIZE=8",
-             "SQLQRYMODE=",
-             "LANGDRIVER=",
+             "SCHEMA CACHE SIZE=8",  // unused
+             "SQLQRYMODE=",          // unused
+             "LANGDRIVER=",          // unused
              "SQLPASSTHRU MODE=SHARED AUTOCOMMIT",
-             "SCHEMA CACHE TIME=-1",
-             "MAX ROWS=-1",
-             "BATCH COUNT=200",
-             "ENABLE SCHEMA CACHE=FALSE",
-             "SCHEMA CACHE DIR=",
-             "ENABLE BCD=FALSE",
-             "ROWSET SIZE=20",
-             "BLOBS TO CACHE=64",
+             "SCHEMA CACHE TIME=-1",       // unused
+             "MAX ROWS=-1",                // unused
+             "BATCH COUNT=200",            // unused
+             "ENABLE SCHEMA CACHE=FALSE",  // unused
+             "SCHEMA CACHE DIR=",          // unused
+             "ENABLE BCD=FALSE",           // unused
+             "ROWSET SIZE=20",             // unused
+             "BLOBS TO CACHE=64",          // unused
              "PASSWORD="} {}
 
 // The run is ending anyway when the module goes with the connection open:
@@ -74,13 +77,20 @@ std::string Database::ParamValue(std::string_view name) const {
   return {};
 }
 
+ConnectSettings Database::Settings() const {
+  return {ParamValue("ODBC DSN"), ParamValue("USER NAME"), ParamValue("PASSWORD"),
+          ParamValue("SQLPASSTHRU MODE").find("AUTOCOMMIT") != std::string::npos,
+          ParamValue("OPEN MODE") == "READ ONLY"};
+}
+
 SQLHDBC Database::handle() const { return dbc_ ? dbc_->get() : SQL_NULL_HDBC; }
 
 void Database::Open() {
   if (Connected()) return;
-  const std::string dsn = ParamValue("ODBC DSN");
-  const std::string user = ParamValue("USER NAME");
-  const std::string password = ParamValue("PASSWORD");
+  const ConnectSettings settings = Settings();
+  const std::string& dsn = settings.dsn;
+  const std::string& user = settings.user;
+  const std::string& password = settings.password;
   try {
     odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     odbc::Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION,
@@ -89,12 +99,12 @@ void Database::Open() {
     odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
 
     // The engine settings that ODBC knows: autocommit and the open mode.
-    const bool autocommit = ParamValue("SQLPASSTHRU MODE").find("AUTOCOMMIT") != std::string::npos;
-    odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_AUTOCOMMIT,
-                                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
-                                      autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
-                                  0),
-                dbc, "SQLSetConnectAttr");
+    odbc::Check(
+        SQLSetConnectAttr(dbc.get(), SQL_ATTR_AUTOCOMMIT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
+                              settings.autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
+                          0),
+        dbc, "SQLSetConnectAttr");
 
     // Name, user and password go as separate arguments: none of them can add
     // attributes the way a connection string could.
@@ -106,7 +116,7 @@ void Database::Open() {
                            ConnectLength(password, "Das Passwort")),
                 dbc, "SQLConnect");
 
-    if (ParamValue("OPEN MODE") == "READ ONLY") {
+    if (settings.readOnly) {
       odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
                                     reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
                   dbc, "SQLSetConnectAttr");

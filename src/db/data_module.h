@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,18 @@ namespace seltobat {
 
 class Query;
 
-// The connection. Params holds NAME=value entries; "ODBC DSN=", "USER NAME=" and
-// "PASSWORD=" are what Open connects with, the others are engine settings.
+// What a connection is opened with, read from the parameter list by name.
+struct ConnectSettings {
+  std::string dsn;         // "ODBC DSN="
+  std::string user;        // "USER NAME="
+  std::string password;    // "PASSWORD="
+  bool autocommit = true;  // "SQLPASSTHRU MODE=" names AUTOCOMMIT
+  bool readOnly = false;   // "OPEN MODE=READ ONLY"
+};
+
+// The connection, named KARMODINE after the product whose database it reaches.
+// Params is the product's list of NAME=value settings, kept as the product
+// configures it; Settings() reads from it what ODBC can honour.
 class Database {
  public:
   Database();
@@ -37,6 +48,7 @@ class Database {
 
   // The value of the first entry that begins with name followed by "=".
   std::string ParamValue(std::string_view name) const;
+  ConnectSettings Settings() const;
   SQLHDBC handle() const;
 
  private:
@@ -57,6 +69,13 @@ class ConnectError : public DatabaseError {
   ConnectError(const std::string& message, std::string sqlstate)
       : DatabaseError(message, std::move(sqlstate), kStatusConnectFailed,
                       "Exception bei Datenbank Connect\n" + message + "\n\n") {}
+};
+
+// A column asked for by a position that the current result does not have.
+// Not a database error: the database said nothing wrong.
+class ListIndexError : public std::out_of_range {
+ public:
+  using std::out_of_range::out_of_range;
 };
 
 // One statement and its result. Fields are read from the current record only.
@@ -132,7 +151,9 @@ class Query {
   std::vector<SQLLEN> paramLengths_;
 };
 
-// The module: created first in a run, alive until the run ends.
+// The data module (Tdm1, its one instance dm1 in the run sequence): the
+// connection KARMODINE and the query Qry1 on it, named as the product's
+// configuration names them. Created first in a run, alive until the run ends.
 struct Tdm1 {
   Database KARMODINE;
   Query Qry1{KARMODINE};

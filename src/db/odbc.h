@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_error.h"
+#include "common/run_error.h"
 
 namespace seltobat {
 
@@ -28,14 +28,6 @@ class DatabaseError : public RunError {
 
  private:
   std::string sqlstate_;
-};
-
-// A column, list entry or parameter asked for by a position that does not exist.
-class ListIndexError : public RunError {
- public:
-  explicit ListIndexError(const std::string& message)
-      : RunError(kStatusBadDefinition, message,
-                 "Fehler beim Uebernehmen der Feldwerte\n" + message + "\n\n") {}
 };
 
 namespace odbc {

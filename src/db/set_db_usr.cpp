@@ -1,8 +1,8 @@
 #include "db/set_db_usr.h"
 
+#include "common/console.h"
+#include "common/exit_status.h"
 #include "db/credentials.h"
-#include "driver/console.h"
-#include "driver/exit_status.h"
 #include "platform/platform.h"
 
 namespace seltobat {

@@ -1,8 +1,8 @@
 // Reads the login from the credentials file into the connection's settings.
 #pragma once
 
+#include "common/run_state.h"
 #include "db/data_module.h"
-#include "driver/run_state.h"
 
 namespace seltobat {
 

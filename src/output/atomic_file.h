@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_error.h"
+#include "common/run_error.h"
 
 namespace seltobat {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text.h"
+
 namespace seltobat {
 namespace {
 
@@ -13,8 +15,6 @@ constexpr std::string_view kEscaped = "%^&|<>\"";
 constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
 
 }  // namespace
-
-std::string_view WrittenPart(std::string_view text) { return text.substr(0, text.find('\0')); }
 
 void AppendBatchText(std::string& out, std::string_view text) {
   text = WrittenPart(text);

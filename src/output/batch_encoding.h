@@ -16,9 +16,6 @@ void AppendBatchText(std::string& out, std::string_view text);
 // The length of the encoded text, without building it.
 size_t EncodedBatchLength(std::string_view text);
 
-// The part of a value that its line holds: a zero byte ends it.
-std::string_view WrittenPart(std::string_view text);
-
 // cmd.exe reads at most this many characters of a batch line.
 constexpr size_t kMaxBatchLine = 8191;
 

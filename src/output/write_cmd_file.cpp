@@ -1,5 +1,6 @@
 #include "output/write_cmd_file.h"
 
+#include "common/text.h"
 #include "output/atomic_file.h"
 #include "output/batch_encoding.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "driver/run_error.h"
-#include "driver/run_state.h"
+#include "common/run_error.h"
+#include "common/run_state.h"
 
 namespace seltobat {
 

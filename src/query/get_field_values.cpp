@@ -9,12 +9,12 @@
 namespace seltobat {
 namespace {
 
-// The list entry of field i, or ListIndexError naming the missing key.
+// The list entry of field i, or FieldValueError naming the missing key.
 const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
   if (i >= list.size()) {
-    throw ListIndexError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
-                         "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
-                         " fehlt in der Abfragedefinition");
+    throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+                          "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
+                          " fehlt in der Abfragedefinition");
   }
   return list[i];
 }
@@ -22,9 +22,10 @@ const Text& Entry(const StringList& list, size_t i, const char* prefix, const Ru
 // Column i of the current record. The driver's failure to give it is a
 // failure of the statement's result, reported with the statement.
 std::string Value(Query& query, size_t i, const RunState& state) {
-  Query::Field field = query.Fields(static_cast<int>(i));
   try {
-    return field.AsString();
+    return query.Fields(static_cast<int>(i)).AsString();
+  } catch (const ListIndexError& error) {
+    throw FieldValueError(error.what());
   } catch (const DatabaseError& error) {
     const std::string operation =
         "AsString, Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + ")";
@@ -55,7 +56,7 @@ void GetFieldValues(RunState& state, Tdm1& dm1) {
     Entry(state.FieldTypes, i, "FTYP", state);
     const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
     if (!WholeNumber(length)) {
-      throw ConversionError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
+      throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
                             "): " + KeyName("FLEN", 2, static_cast<int>(i + 1)) + " = '" + length +
                             "' ist keine ganze Zahl");
     }

@@ -5,23 +5,25 @@
 #include <optional>
 #include <string_view>
 
+#include "common/run_error.h"
+#include "common/run_state.h"
 #include "db/data_module.h"
-#include "driver/run_state.h"
 
 namespace seltobat {
 
-// A field length that is not a whole number.
-class ConversionError : public RunError {
+// The first record does not fit the query definition: a column, a type
+// entry or a length entry is missing, or a length is not a whole number.
+class FieldValueError : public RunError {
  public:
-  explicit ConversionError(const std::string& message)
+  explicit FieldValueError(const std::string& message)
       : RunError(kStatusBadDefinition, message,
                  "Fehler beim Uebernehmen der Feldwerte\n" + message + "\n\n") {}
 };
 
 // Column i of the current record for field name i. Every field needs a type
 // entry and a length entry that is a whole number; otherwise the run ends with
-// ListIndexError or ConversionError. A value the driver fails to give ends the
-// run with 23 and the statement's report.
+// FieldValueError. A value the driver fails to give ends the run with 23 and
+// the statement's report.
 void GetFieldValues(RunState& state, Tdm1& dm1);
 
 // An optional sign and decimal digits, within the 32-bit range; nothing else.

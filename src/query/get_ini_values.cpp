@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "driver/console.h"
-#include "driver/exit_status.h"
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/text.h"
 #include "platform/platform.h"
 #include "query/ini_file.h"
-#include "query/text.h"
 
 namespace seltobat {
 namespace {

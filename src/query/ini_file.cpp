@@ -2,8 +2,8 @@
 
 #include <set>
 
+#include "common/text.h"
 #include "platform/platform.h"
-#include "query/text.h"
 
 namespace seltobat {
 namespace {

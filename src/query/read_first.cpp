@@ -1,8 +1,8 @@
 #include "query/read_first.h"
 
-#include "driver/console.h"
-#include "driver/exit_status.h"
-#include "output/batch_encoding.h"
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/text.h"
 #include "platform/platform.h"
 #include "query/placeholder.h"
 #include "query/statement_report.h"

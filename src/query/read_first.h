@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "common/run_state.h"
 #include "db/data_module.h"
-#include "driver/run_state.h"
 
 namespace seltobat {
 

@@ -1,6 +1,6 @@
 #include "query/statement_report.h"
 
-#include "driver/console.h"
+#include "common/console.h"
 
 namespace seltobat {
 

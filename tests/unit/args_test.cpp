@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/args.h"
 #include "console_texts.h"
-#include "driver/args.h"
 
 namespace seltobat {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/run_state.h"
+#include "common/run_state.h"
 
 namespace seltobat {
 

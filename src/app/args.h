@@ -1,7 +1,7 @@
 // The command line: SECTION BATFILE CREDFILE KEY, and /D anywhere for the trace.
 #pragma once
 
-#include "driver/run_state.h"
+#include "common/run_state.h"
 
 namespace seltobat {
 

@@ -1,15 +1,15 @@
-#include "driver/run_sequence.h"
+#include "app/run_sequence.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
 
+#include "app/args.h"
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/set_db_usr.h"
-#include "driver/args.h"
-#include "driver/console.h"
-#include "driver/exit_status.h"
-#include "driver/run_state.h"
 #include "output/batch_encoding.h"
 #include "output/write_cmd_file.h"
 #include "query/get_field_values.h"

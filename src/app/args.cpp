@@ -1,8 +1,8 @@
-#include "driver/args.h"
+#include "app/args.h"
 
-#include "driver/console.h"
-#include "driver/exit_status.h"
-#include "query/text.h"
+#include "common/console.h"
+#include "common/exit_status.h"
+#include "common/text.h"
 
 namespace seltobat {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "driver/exit_status.h"
+#include "common/exit_status.h"
 
 namespace seltobat {
 

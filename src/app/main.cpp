@@ -1,4 +1,4 @@
 // seltobat SECTION BATFILE CREDFILE KEY [/D]
-#include "driver/run_sequence.h"
+#include "app/run_sequence.h"
 
 int main(int argc, char** argv) { return seltobat::Run(argc, argv); }

@@ -12,12 +12,15 @@ using Text = std::string;
 // Ordered, indexed from 0; the steps only append to these.
 using StringList = std::vector<Text>;
 
+// The names are those of the product's batch jobs and configuration: the
+// command line's parameters carry a prm prefix, the key value is parameter 01
+// of the statement ($parm01), hence P01Parm.
 struct RunState {
   std::int32_t DebugMode = 0;  // trace on when exactly 1
-  Text P01Parm;                // key value
+  Text P01Parm;                // key value, for $parm01
   Text prmSec;                 // section of the query definition file
   Text prmCmd;                 // batch file to write
-  Text prmIni;                 // credentials file
+  Text prmIni;                 // credentials file (the product's INI file)
   StringList ArgList;          // every argument, the program path first
   StringList FieldNames;
   StringList FieldValues;
@@ -25,7 +28,8 @@ struct RunState {
   StringList FieldLengths;
   Text DbSys;         // database system; picks the query definition file
   Text SqlStatement;  // as assembled from the query definition
-  Text SqlCopy;       // what the query step works on
+  Text SqlCopy;       // what the query step works on: the key goes into a copy, so
+                      // the statement stays as the query definition gives it
 };
 
 }  // namespace seltobat
