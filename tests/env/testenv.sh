@@ -184,14 +184,14 @@ Server=127.0.0.1
 Port=$maria_port
 Database=seltobat
 
-# The same with multiple statements on (the client flag 67108864): the driver
-# then runs a prepared statement as text of its own.
+# Multiple statements (OPTION bit 67108864): the driver then prepares on the
+# client and writes bound values into the statement text itself.
 [seltobat_maria_multi]
 Driver=MariaDB
 Server=127.0.0.1
 Port=$maria_port
 Database=seltobat
-Option=67108864
+OPTION=67108864
 INI
 
   cat >"$dir/testenv.env" <<ENV
