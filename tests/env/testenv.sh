@@ -157,6 +157,11 @@ INI
   as_pg "${psql[@]}" -d postgres -c "CREATE DATABASE seltobat OWNER seltobat"
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -f "$data/schema.sql"
+  # A type named lo: psqlODBC reads a column of that type as the number of a
+  # large object and fails SQLGetData when there is none, a driver error
+  # while a value is read.
+  PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
+    -U seltobat -d seltobat -c "CREATE TYPE lo AS ENUM ('4242')"
   # A second login whose sessions read backslashes in every '...' literal
   # (standard_conforming_strings off) and act as seltobat on its tables.
   as_pg "${psql[@]}" -d postgres <<SQL
