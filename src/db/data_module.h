@@ -1,6 +1,7 @@
 // The data module: the one database connection and the one query on it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,12 +36,17 @@ class Database {
   bool LoginPrompt = false;
   std::string SessionName{"Default"};
   std::vector<std::string> Params;
+  // Seconds that opening may take, and each statement on the connection may
+  // run (0: no bound). Set before Open: some drivers take them only there.
+  int LoginTimeout = 15;
+  int StatementTimeout = 0;
 
   const std::string& AliasName() const { return aliasName_; }
   void SetAliasName(std::string name);
 
   bool Connected() const { return dbc_.has_value(); }
-  // Connects with SQLConnect; a failure throws ConnectError.
+  // Connects with SQLConnect, or with SQLDriverConnect where only an option of
+  // the driver bounds the login (see db/timeouts.h); a failure throws ConnectError.
   void Open();
   // Closes every query on the connection first.
   void Close();
@@ -96,7 +102,9 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
-  // Executes; a statement that gives no result set throws DatabaseError.
+  // Executes; a statement that gives no result set throws DatabaseError. A
+  // failure of Prepare, Open or FindFirst after the connection's
+  // StatementTimeout has passed says so in a line of its own.
   void Open();
   // Fetches the first record; false when there is none.
   bool FindFirst();
@@ -129,6 +137,8 @@ class Query {
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
   void CheckMarkers() const;
+  [[noreturn]] void Rethrow(const DatabaseError& error,
+                            std::chrono::steady_clock::time_point start) const;
 
   Database& database_;
   std::vector<std::string> lines_;
