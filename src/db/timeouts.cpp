@@ -87,12 +87,18 @@ std::string ConnectionString(DriverKind kind, const Login& login) {
   if (kind == DriverKind::kOther) return {};
   // A name that ODBC forbids in data source names could carry attributes of
   // its own; a zero byte would end the string early. Such a login goes as
-  // SQLConnect's separate arguments, as every other.
-  const auto holdsZero = [](const std::string& text) {
-    return text.find('\0') != std::string::npos;
+  // SQLConnect's separate arguments, as every other, and only the process's
+  // deadline bounds it.
+  // MariaDB's driver (3.1.15) drops white space at either end of a value,
+  // braced or not.
+  const auto unfit = [](const std::string& text) {
+    constexpr char kWhite[] = " \t\r\n\v\f";
+    return text.find('\0') != std::string::npos ||
+           (!text.empty() && (std::string_view(kWhite).find(text.front()) != std::string::npos ||
+                              std::string_view(kWhite).find(text.back()) != std::string::npos));
   };
   if (login.dsn.empty() || login.dsn.find_first_of("[]{}(),;?*=!@\\") != std::string::npos ||
-      holdsZero(login.dsn) || holdsZero(login.user) || holdsZero(login.password)) {
+      unfit(login.dsn) || unfit(login.user) || unfit(login.password)) {
     return {};
   }
   if (kind == DriverKind::kMariaDb) {
