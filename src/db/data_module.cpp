@@ -1,9 +1,9 @@
 #include "db/data_module.h"
 
-#include "db/timeouts.h"
-
 #include <algorithm>
 #include <utility>
+
+#include "db/timeouts.h"
 
 namespace seltobat {
 namespace {
@@ -293,7 +293,7 @@ void Query::Rethrow(const DatabaseError& error, std::chrono::steady_clock::time_
   const int allowed = database_.StatementTimeout;
   if (!odbc::RanAtLeast(start, allowed)) throw error;
   throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
-                      error.sqlstate());
+                      error.sqlstate(), error.status());
 }
 
 Query::Field Query::Fields(int i) {
