@@ -48,7 +48,8 @@ class Database {
   // Connects with SQLConnect, or with SQLDriverConnect where only an option of
   // the driver bounds the login (see db/timeouts.h); a failure throws ConnectError.
   void Open();
-  // Closes every query on the connection first.
+  // Closes every query on the connection first; a failed disconnect throws
+  // DatabaseError (the handles are let go all the same).
   void Close();
 
   // The value of the first entry that begins with name followed by "=".
@@ -58,6 +59,10 @@ class Database {
 
  private:
   friend class Query;
+  // Closes the queries and the connection; the error when the driver could
+  // not disconnect.
+  std::optional<DatabaseError> Disconnect();
+
   std::string aliasName_;
   std::optional<odbc::Handle> env_;
   std::optional<odbc::Handle> dbc_;
@@ -102,10 +107,13 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
-  // Executes; a statement that gives no result set throws DatabaseError. A
-  // failure of Prepare, Open or FindFirst after the connection's
-  // StatementTimeout has passed says so in a line of its own.
+  // Executes and stands on the first result with columns; a statement that
+  // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
+  // after the connection's StatementTimeout has passed says so in a line of
+  // its own.
   void Open();
+  // How many results without columns Open passed over.
+  int ResultsPassedOver() const { return resultsPassedOver_; }
   // Fetches the first record; false when there is none.
   bool FindFirst();
 
@@ -148,6 +156,7 @@ class Query {
   bool active_ = false;
   bool onRecord_ = false;
   int columns_ = 0;
+  int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
 };
