@@ -119,17 +119,20 @@ void Database::Open() {
         StatementTimeout > 0 ? std::min(LoginTimeout, StatementTimeout) : LoginTimeout;
     std::string options = odbc::ConnectionString(odbc::DriverOfDataSource(env.get(), dsn),
                                                  {dsn, user, password, LoginTimeout, lockSeconds});
+    // The same limits whichever way the login goes.
+    const SQLSMALLINT dsnLength = ConnectLength(dsn, "Der Name der Datenquelle");
+    const SQLSMALLINT userLength = ConnectLength(user, "Der Benutzername");
+    const SQLSMALLINT passwordLength = ConnectLength(password, "Das Passwort");
     if (options.size() > 32767) options.clear();  // longer than the call can pass
     if (options.empty()) {
       // Name, user and password go as separate arguments: none of them can add
       // attributes the way a connection string could.
-      odbc::Check(SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
-                             ConnectLength(dsn, "Der Name der Datenquelle"),
-                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
-                             ConnectLength(user, "Der Benutzername"),
-                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
-                             ConnectLength(password, "Das Passwort")),
-                  dbc, "SQLConnect");
+      odbc::Check(
+          SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
+                     dsnLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
+                     userLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
+                     passwordLength),
+          dbc, "SQLConnect");
     } else {
       // Every value in the string is braced, or a name without ODBC's special
       // characters, so none can add an attribute.
