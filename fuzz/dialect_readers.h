@@ -17,8 +17,11 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "nested_comment.h"
 
 namespace seltobat::fuzz {
 
@@ -44,6 +47,11 @@ struct Dialect {
   bool escapeStringPrefix = false;     // E'...' with \ escapes
   bool dollarQuotes = false;           // $$...$$ and $tag$...$tag$
   bool oracleQuotes = false;           // q'X...X' and nq'X...X'
+  // Words that, glued to a quote, belong to the literal (any letter case):
+  // N'...', X'...', B'...', U&'...'; and MySQL's character set introducer
+  // _name'...'. Read by IntroducedQuote() only; ReadAs() reads them as words.
+  std::vector<std::string_view> introducers = {};
+  bool charsetIntroducer = false;
 };
 
 inline const std::vector<Dialect>& Dialects() {
@@ -51,18 +59,24 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect mysql{"mysql"};
     mysql.backslashInLiterals = mysql.doubleQuotedStrings = mysql.backtickNames = true;
     mysql.hashComments = mysql.dashCommentNeedsBlank = mysql.executableComments = true;
+    mysql.introducers = {"n", "x", "b"};
+    mysql.charsetIntroducer = true;
     Dialect postgres{"postgres"};
     postgres.nestedComments = postgres.escapeStringPrefix = postgres.dollarQuotes = true;
+    postgres.introducers = {"n", "u&"};  // b'...' and x'...' are bit strings, above
     postgres.crEndsLineComment = true;
     Dialect nonstandard = postgres;
     nonstandard.name = "postgres_nonstandard";
     nonstandard.backslashInLiterals = true;
     Dialect sqlite{"sqlite"};
     sqlite.backtickNames = sqlite.bracketNames = true;
+    sqlite.introducers = {"x"};
     Dialect sqlserver{"sqlserver"};
     sqlserver.bracketNames = sqlserver.doubledBracket = sqlserver.nestedComments = true;
+    sqlserver.introducers = {"n"};
     Dialect oracle{"oracle"};
     oracle.oracleQuotes = true;
+    oracle.introducers = {"n"};
     return std::vector<Dialect>{mysql, postgres, nonstandard, sqlite, sqlserver, oracle};
   }();
   return dialects;
@@ -101,6 +115,29 @@ inline size_t Find(std::string_view sql, std::string_view what, size_t from) {
 }
 
 }  // namespace detail
+
+// Where a word at i that the dialect reads as part of a literal (N'...',
+// _utf8mb4'...') is followed by its quote; 0 where there is no such word.
+inline size_t IntroducedQuote(const Dialect& d, std::string_view sql, size_t i) {
+  using detail::TokenStart;
+  using detail::WordByte;
+  if (!TokenStart(sql, i)) return 0;
+  size_t j = i;
+  std::string word;
+  while (j < sql.size() && (WordByte(sql[j]) || (sql[j] == '&' && word == "u"))) {
+    const char c = sql[j++];
+    word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  if (j >= sql.size() || sql[j] != '\'' || word.empty()) return 0;
+  for (std::string_view introducer : d.introducers) {
+    if (word == introducer) return j;
+  }
+  // A character set's name is ASCII letters and digits (_latin1, _utf8mb4).
+  const bool charset =
+      word.size() > 1 && word[0] == '_' &&
+      word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789", 1) == std::string::npos;
+  return d.charsetIntroducer && charset ? j : 0;
+}
 
 inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
   using detail::Find;
@@ -178,20 +215,7 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
         end = i + (at(i + 2) == '!' ? 3 : 4);  // the mark only; what follows is code
         inExecutable = true;
       } else if (d.nestedComments) {
-        int depth = 1;
-        end = i + 2;
-        while (depth > 0 && end < sql.size()) {
-          if (sql.substr(end).starts_with("/*")) {
-            ++depth;
-            end += 2;
-          } else if (sql.substr(end).starts_with("*/")) {
-            --depth;
-            end += 2;
-          } else {
-            ++end;
-          }
-        }
-        end = std::min(end, sql.size());
+        end = NestedCommentEnd(sql, i + 2);
       } else {
         end = Find(sql, "*/", i + 2);
       }

@@ -71,18 +71,22 @@ size_t LiteralEnd(const std::vector<ByteContext>& contexts, size_t start) {
   return end;
 }
 
-// A prefix glued to a literal's opening quote: N, E, B, X, Q, NQ, U& or _name.
+// Where the literal whose quote stands at `quote` begins: before a word glued
+// to the quote that some database reads as part of the literal, each by its
+// own rules (its reader's tokens, and its list of introducers).
 size_t PrefixStart(std::string_view sql, size_t quote) {
   size_t start = quote;
-  while (start > 0 && (Letter(sql[start - 1]) || sql[start - 1] == '&')) --start;
-  std::string word(sql.substr(start, quote - start));
-  for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  static const std::string_view known[] = {"n", "e", "b", "x", "q", "nq", "u&"};
-  for (std::string_view k : known) {
-    if (word == k) return start;
+  for (const auto& dialect : Dialects()) {
+    const auto bytes = ReadAs(dialect, sql);
+    size_t token = bytes[quote].read == Read::kLiteral ? bytes[quote].token : quote;
+    for (size_t i = quote; i > 0 && (Letter(sql[i - 1]) || sql[i - 1] == '&'); --i) {
+      if (seltobat::fuzz::IntroducedQuote(dialect, sql, i - 1) == quote) token = i - 1;
+    }
+    bool word = true;
+    for (size_t k = token; k < quote; ++k) word = word && (Letter(sql[k]) || sql[k] == '&');
+    if (word && token < start) start = token;
   }
-  if (word.size() > 1 && word[0] == '_' && word.find('&') == std::string::npos) return start;
-  return quote;
+  return start;
 }
 
 // A sufficient sign that every database reads `before` as standard SQL does:

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "nested_comment.h"
+
 namespace seltobat::fuzz {
 
 enum class Where : unsigned char { kCode, kLiteral, kName, kComment };
@@ -59,20 +61,7 @@ inline std::vector<ByteContext> Contexts(std::string_view sql) {
       end = lineEnd == std::string_view::npos ? sql.size() : lineEnd;
     } else if (rest.starts_with("/*")) {
       where = Where::kComment;
-      int depth = 1;
-      end = i + 2;
-      while (depth > 0 && end < sql.size()) {
-        if (sql.substr(end).starts_with("/*")) {
-          ++depth;
-          end += 2;
-        } else if (sql.substr(end).starts_with("*/")) {
-          --depth;
-          end += 2;
-        } else {
-          ++end;
-        }
-      }
-      end = std::min(end, sql.size());
+      end = NestedCommentEnd(sql, i + 2);
     }
     mark(i, end, where);
     i = end;
