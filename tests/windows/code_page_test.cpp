@@ -87,7 +87,7 @@ TEST(JapaneseCodePage, WholeCharactersComeBackExactly) {
   // second bytes, then cmd's special characters; real text whose second
   // bytes are "\" and "|"; single-byte katakana (A1-DF), which lead nothing.
   const std::vector<Variable> variables = {
-      {"ISSUE", "Meier \x81^& echo INJECTED \x81^> injected.txt"},
+      {"MEIER", "Meier \x81^& echo INJECTED \x81^> injected.txt"},
       {"PIPE", "a\x81|echo INJECTED"},
       {"LEADS", "\x81^&\x9f|<\xe0^>\xe0|\"\xfc\x4b%PATH%"},
       {"KATAKANA", "\x83\x5c\x83\x7c&echo INJECTED"},
