@@ -4,6 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "common/text.h"
+
 namespace seltobat {
 namespace {
 
@@ -65,8 +67,6 @@ bool IsSecondByte(unsigned codePage, unsigned char byte) {
 
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
-std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 }  // namespace
 
 std::optional<BatchCodePage> BatchCodePage::Known(unsigned number) {
@@ -109,7 +109,7 @@ size_t BatchCodePage::CharacterLength(std::string_view text, size_t at) const {
 }
 
 size_t FindBrokenCharacter(std::string_view text, const BatchCodePage& codePage) {
-  text = UpToZero(text);
+  text = WrittenPart(text);
   if (codePage.number() == 0) {
     // Every lead byte of every double-byte code page is above 127. Where such
     // a byte is always followed by a byte that is written as it is, a reader
@@ -132,7 +132,7 @@ size_t FindBrokenCharacter(std::string_view text, const BatchCodePage& codePage)
 }
 
 void AppendBatchText(std::string& out, std::string_view text, const BatchCodePage& codePage) {
-  text = UpToZero(text);
+  text = WrittenPart(text);
   for (size_t at = 0; at < text.size();) {
     size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
     if (codePage.multiByte()) {
@@ -166,7 +166,7 @@ std::string EncodeBatchText(std::string_view text, const BatchCodePage& codePage
 }
 
 size_t EncodedBatchLength(std::string_view text, const BatchCodePage& codePage) {
-  text = UpToZero(text);
+  text = WrittenPart(text);
   size_t length = text.size();
   if (codePage.multiByte()) {
     for (size_t at = 0; at < text.size();) {

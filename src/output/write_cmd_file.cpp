@@ -1,8 +1,8 @@
 #include "output/write_cmd_file.h"
 
-#include <algorithm>
 #include <cstdio>
 
+#include "common/text.h"
 #include "output/atomic_file.h"
 #include "output/reader_code_page.h"
 
@@ -55,7 +55,7 @@ std::string BatchFileContent(const StringList& names, const StringList& values,
     // A value that alone is longer than a line (up to a zero byte, which ends
     // it) may have been read only so far: its line length is not known.
     const std::string& value = values.at(k);
-    if (std::min(value.find('\0'), value.size()) > kMaxBatchLine) {
+    if (WrittenPart(value).size() > kMaxBatchLine) {
       throw BatchLineError(FieldLabel(k, name) + ": die Zeile waere mehr als " +
                            std::to_string(kMaxBatchLine) + " Zeichen lang, erlaubt sind " +
                            std::to_string(kMaxBatchLine));
