@@ -27,6 +27,7 @@ struct RunState {
   StringList FieldTypes;
   StringList FieldLengths;
   Text DbSys;         // database system; picks the query definition file
+  Text CodePage;      // the section's CODEPAGE: the code page the batch file is read in
   Text SqlStatement;  // as assembled from the query definition
   Text SqlCopy;       // what the query step works on: the key goes into a copy, so
                       // the statement stays as the query definition gives it

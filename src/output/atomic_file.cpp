@@ -8,7 +8,18 @@ namespace seltobat {
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
   std::string reason;
-  if (!ResolveLinks(path_, target_, reason) || !MayReplace(target_, reason)) Fail(reason);
+  if (!ResolveLinks(path_, target_, reason)) Fail(reason);
+  std::FILE* stream = nullptr;
+  switch (OpenStreamTarget(target_, stream, reason)) {
+    case TargetKind::kStream:
+      file_.reset(stream);
+      return;
+    case TargetKind::kRefused:
+      Fail(reason);
+    case TargetKind::kFile:
+      break;
+  }
+  if (!MayReplace(target_, reason)) Fail(reason);
   // On failure nothing is left behind: the platform function removes what it made.
   file_.reset(CreateTemporaryBeside(target_, temporaryPath_, reason));
   if (!file_) Fail(reason);
@@ -27,6 +38,12 @@ void AtomicFile::Write(std::string_view bytes) {
 
 void AtomicFile::Commit() {
   std::string reason;
+  if (temporaryPath_.empty()) {  // a device or a pipe: written as it goes
+    if (std::fflush(file_.get()) != 0 || std::ferror(file_.get())) Fail(SystemErrorText(errno));
+    if (std::fclose(file_.release()) != 0) Fail(SystemErrorText(errno));
+    committed_ = true;
+    return;
+  }
   // On the disk before the rename: after a power loss the path holds the
   // earlier file or the whole new one, never an empty one.
   if (!FlushToDisk(file_.get(), reason)) Fail(reason);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "common/text.h"
 
@@ -14,12 +15,134 @@ namespace {
 constexpr std::string_view kEscaped = "%^&|<>\"";
 constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
 
+constexpr unsigned kUtf8 = 65001;
+constexpr unsigned kGb18030 = 54936;
+
+// Windows code pages of one byte per character with ASCII in the lower half.
+constexpr unsigned kSingleByte[] = {
+    437,   708,   720,   737,   775,   850,   852,   855,   857,   858,   860,
+    861,   862,   863,   864,   865,   866,   869,   874,   1250,  1251,  1252,
+    1253,  1254,  1255,  1256,  1257,  1258,  10000, 10029, 20866, 21866, 28591,
+    28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605,
+};
+
+struct ByteRange {
+  unsigned char first, last;
+};
+
+bool InRanges(unsigned char byte, std::initializer_list<ByteRange> ranges) {
+  for (const ByteRange& range : ranges) {
+    if (byte >= range.first && byte <= range.last) return true;
+  }
+  return false;
+}
+
+// Lead and second bytes of the double-byte code pages, as Windows' tables
+// have them (IsDBCSLeadByteEx; the second bytes of the characters they define).
+bool IsLeadByte(unsigned codePage, unsigned char byte) {
+  switch (codePage) {
+    case 932:
+      return InRanges(byte, {{0x81, 0x9f}, {0xe0, 0xfc}});
+    case 1361:
+      return InRanges(byte, {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}});
+    default:  // 936, 949, 950, 54936
+      return InRanges(byte, {{0x81, 0xfe}});
+  }
+}
+
+bool IsSecondByte(unsigned codePage, unsigned char byte) {
+  switch (codePage) {
+    case 932:
+      return InRanges(byte, {{0x40, 0x7e}, {0x80, 0xfc}});
+    case 949:
+      return InRanges(byte, {{0x41, 0x5a}, {0x61, 0x7a}, {0x81, 0xfe}});
+    case 950:
+      return InRanges(byte, {{0x40, 0x7e}, {0xa1, 0xfe}});
+    case 1361:
+      return InRanges(byte, {{0x31, 0x7e}, {0x81, 0xfe}});
+    default:  // 936, 54936
+      return InRanges(byte, {{0x40, 0x7e}, {0x80, 0xfe}});
+  }
+}
+
+bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+
 }  // namespace
 
-void AppendBatchText(std::string& out, std::string_view text) {
+std::optional<BatchCodePage> BatchCodePage::Known(unsigned number) {
+  switch (number) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case kGb18030:
+      return BatchCodePage(Kind::kDoubleByte, number);
+    case kUtf8:
+      // A byte of a UTF-8 sequence never takes an ASCII byte with it.
+      return BatchCodePage(Kind::kSingleByte, number);
+    default:
+      break;
+  }
+  if (std::find(std::begin(kSingleByte), std::end(kSingleByte), number) != std::end(kSingleByte)) {
+    return BatchCodePage(Kind::kSingleByte, number);
+  }
+  return std::nullopt;
+}
+
+BatchCodePage BatchCodePage::SingleByte(unsigned number) {
+  return BatchCodePage(Kind::kSingleByte, number);
+}
+
+BatchCodePage BatchCodePage::Any() { return BatchCodePage(Kind::kAny, 0); }
+
+size_t BatchCodePage::CharacterLength(std::string_view text, size_t at) const {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  if (kind_ != Kind::kDoubleByte || !IsLeadByte(number_, byte(at))) return 1;
+  if (at + 1 >= text.size()) return 0;
+  // GB18030's four-byte characters: lead, digit, lead, digit.
+  if (number_ == kGb18030 && IsDigit(byte(at + 1))) {
+    return at + 3 < text.size() && IsLeadByte(number_, byte(at + 2)) && IsDigit(byte(at + 3)) ? 4
+                                                                                              : 0;
+  }
+  return IsSecondByte(number_, byte(at + 1)) ? 2 : 0;
+}
+
+size_t FindBrokenCharacter(std::string_view text, const BatchCodePage& codePage) {
+  text = WrittenPart(text);
+  if (codePage.number() == 0) {
+    // Every lead byte of every double-byte code page is above 127. Where such
+    // a byte is always followed by a byte that is written as it is, a reader
+    // that joins it with that byte still meets every caret, percent sign and
+    // line end where the encoding put it.
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (static_cast<unsigned char>(text[at]) < 0x80) continue;
+      if (at + 1 == text.size() || kSpecial.find(text[at + 1]) != std::string_view::npos) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  }
+  for (size_t at = 0; at < text.size();) {
+    const size_t length = codePage.CharacterLength(text, at);
+    if (length == 0) return at;
+    at += length;
+  }
+  return std::string_view::npos;
+}
+
+void AppendBatchText(std::string& out, std::string_view text, const BatchCodePage& codePage) {
   text = WrittenPart(text);
   for (size_t at = 0; at < text.size();) {
-    const size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
+    size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
+    if (codePage.multiByte()) {
+      // Whole characters up to the special one: a second byte may be a caret or "|".
+      special = at;
+      while (special < text.size() && kSpecial.find(text[special]) == std::string_view::npos) {
+        special += std::max<size_t>(codePage.CharacterLength(text, special), 1);
+      }
+      special = std::min(special, text.size());
+    }
     out.append(text.substr(at, special - at));  // a run of plain characters
     if (special == text.size()) break;
     const char c = text[special];
@@ -35,16 +158,24 @@ void AppendBatchText(std::string& out, std::string_view text) {
   }
 }
 
-std::string EncodeBatchText(std::string_view text) {
+std::string EncodeBatchText(std::string_view text, const BatchCodePage& codePage) {
   std::string encoded;
   encoded.reserve(text.size());
-  AppendBatchText(encoded, text);
+  AppendBatchText(encoded, text, codePage);
   return encoded;
 }
 
-size_t EncodedBatchLength(std::string_view text) {
+size_t EncodedBatchLength(std::string_view text, const BatchCodePage& codePage) {
   text = WrittenPart(text);
   size_t length = text.size();
+  if (codePage.multiByte()) {
+    for (size_t at = 0; at < text.size();) {
+      const size_t character = std::max<size_t>(codePage.CharacterLength(text, at), 1);
+      if (character == 1 && kEscaped.find(text[at]) != std::string_view::npos) ++length;
+      at += character;
+    }
+    return length;
+  }
   // One memchr pass per escaped character: values are mostly plain text, and
   // memchr skips plain text many bytes at a time.
   for (char c : kEscaped) {

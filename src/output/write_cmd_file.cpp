@@ -1,48 +1,87 @@
 #include "output/write_cmd_file.h"
 
+#include <cstdio>
+
 #include "common/text.h"
 #include "output/atomic_file.h"
-#include "output/batch_encoding.h"
+#include "output/reader_code_page.h"
 
 namespace seltobat {
+namespace {
 
-std::string BatchFileContent(const StringList& names, const StringList& values) {
+std::string FieldLabel(size_t k, const std::string& name) {
+  return "Feld " + std::to_string(k + 1) + " (" + name + ")";
+}
+
+// set takes everything up to the first "=" as the name. It skips blanks, tabs
+// and cmd's other separators before it looks for a switch ("/A" would
+// evaluate the value as arithmetic), and a leading quote changes how it reads
+// the whole line.
+void CheckName(size_t k, const std::string& name) {
+  const size_t first = name.find_first_not_of(" \t,;=");
+  if (name.find('=') != std::string::npos ||
+      (first != std::string::npos && (name[first] == '"' || name[first] == '/'))) {
+    throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
+                         "' kann nicht mit set gesetzt werden");
+  }
+}
+
+void CheckCharacters(size_t k, const std::string& name, const std::string& text, const char* what,
+                     const BatchCodePage& codePage) {
+  const size_t at = FindBrokenCharacter(text, codePage);
+  if (at == std::string::npos) return;
+  char byte[8];
+  std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
+  const std::string where = std::string(what) + " an Stelle " + std::to_string(at + 1);
+  if (codePage.number() == 0) {
+    throw BatchLineError(FieldLabel(k, name) + ": das Byte " + byte + " " + where +
+                         " steht am Ende oder vor einem Sonderzeichen; cmd verbindet es in "
+                         "Codepages mit Doppelbyte-Zeichen mit dem Folgenden (die Codepage "
+                         "des Lesers mit CODEPAGE= im Abschnitt angeben)");
+  }
+  throw BatchLineError(FieldLabel(k, name) + ": das Byte " + byte + " " + where +
+                       " beginnt in der Codepage " + std::to_string(codePage.number()) +
+                       " ein Zeichen ohne gueltiges zweites Byte");
+}
+
+}  // namespace
+
+std::string BatchFileContent(const StringList& names, const StringList& values,
+                             const BatchCodePage& codePage) {
   std::string content = "@echo off\r\n";
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
-    // set takes everything up to the first "=" as the name, a leading quote
-    // changes how it reads the whole line, and a leading "/" makes a switch of
-    // it ("set /A" would evaluate the value as arithmetic).
-    if (name.find('=') != std::string::npos || name.starts_with('"') || name.starts_with('/')) {
-      throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
-                           "' kann nicht mit set gesetzt werden");
-    }
+    CheckName(k, name);
     // A value that alone is longer than a line (up to a zero byte, which ends
     // it) may have been read only so far: its line length is not known.
     const std::string& value = values.at(k);
     if (WrittenPart(value).size() > kMaxBatchLine) {
-      throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name +
-                           "): die Zeile waere mehr als " + std::to_string(kMaxBatchLine) +
-                           " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine));
-    }
-    // Measured first: a value too long for the line is refused before it is encoded.
-    const size_t length = 4 + EncodedBatchLength(name) + 1 + EncodedBatchLength(values.at(k));
-    if (length > kMaxBatchLine) {
-      throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name + "): die Zeile waere " +
-                           std::to_string(length) + " Zeichen lang, erlaubt sind " +
+      throw BatchLineError(FieldLabel(k, name) + ": die Zeile waere mehr als " +
+                           std::to_string(kMaxBatchLine) + " Zeichen lang, erlaubt sind " +
                            std::to_string(kMaxBatchLine));
     }
+    CheckCharacters(k, name, name, "im Namen", codePage);
+    CheckCharacters(k, name, value, "im Wert", codePage);
+    // Measured first: a value too long for the line is refused before it is
+    // encoded. Bytes are counted: a character is never fewer.
+    const size_t length =
+        4 + EncodedBatchLength(name, codePage) + 1 + EncodedBatchLength(value, codePage);
+    if (length > kMaxBatchLine) {
+      throw BatchLineError(FieldLabel(k, name) + ": die Zeile waere " + std::to_string(length) +
+                           " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine));
+    }
     content.append("set ");
-    AppendBatchText(content, name);
+    AppendBatchText(content, name, codePage);
     content.append("=");
-    AppendBatchText(content, values[k]);
+    AppendBatchText(content, value, codePage);
     content.append("\r\n");
   }
   return content;
 }
 
 void WriteCmdFile(const RunState& state) {
-  const std::string content = BatchFileContent(state.FieldNames, state.FieldValues);
+  const std::string content =
+      BatchFileContent(state.FieldNames, state.FieldValues, ReaderCodePage(state));
   AtomicFile file(state.prmCmd);
   file.Write(content);
   file.Commit();

@@ -6,6 +6,7 @@
 
 #include "common/run_error.h"
 #include "common/run_state.h"
+#include "output/batch_encoding.h"
 
 namespace seltobat {
 
@@ -17,8 +18,10 @@ class BatchLineError : public RunError {
                  "Fehler beim Erstellen der Batchdatei\n" + message + "\n\n") {}
 };
 
-// The whole content, or BatchLineError for a field that cannot be written.
-std::string BatchFileContent(const StringList& names, const StringList& values);
+// The whole content for a reader in codePage, or BatchLineError for a field
+// that cannot be written.
+std::string BatchFileContent(const StringList& names, const StringList& values,
+                             const BatchCodePage& codePage);
 
 // Replaces the file named by prmCmd whole; WriteError leaves an earlier one as it was.
 void WriteCmdFile(const RunState& state);

@@ -18,10 +18,32 @@ bool ReadFileBytes(const std::string& path, std::string& content);
 // The trace's 100 ms pause, so that a watcher can follow a run.
 void PauseTrace();
 
+// --- The code page of the batch file's reader ---
+// Windows: the console's output code page, or the OEM code page where the
+// process has no console. Elsewhere 0: the reader is not known.
+unsigned ConsoleCodePage();
+// True where the system knows codePage as one byte per character with ASCII
+// in the lower half. Always false where the system has no code pages.
+bool IsAsciiSingleByteCodePage(unsigned codePage);
+
 // --- Replacing a file (the batch file) ---
 // The file that path finally names: symbolic links are followed to their last
-// target, which need not exist yet. False with the system's reason for a loop.
+// target, which need not exist yet. False with the reason for a loop, and
+// for a link that the system would not follow either: one in a sticky folder
+// that anyone may write, whose owner is neither the process's user nor the
+// folder's owner (another user may have put it there).
 bool ResolveLinks(const std::string& path, std::string& target, std::string& reason);
+
+enum class TargetKind {
+  kFile,     // nothing there, or a regular file: replaced whole
+  kStream,   // a device or a pipe: written into directly
+  kRefused,  // anything else; the reason says why
+};
+// What target is. A character device or a pipe (on Windows also NUL, CON and
+// the other device names) is opened for writing as a shell redirection would
+// open it, into stream; a pipe that nobody reads from is refused at once,
+// never waited for.
+TargetKind OpenStreamTarget(const std::string& target, std::FILE*& stream, std::string& reason);
 // False with the system's reason when target is an existing file that the
 // process may not write. A file without any write permission counts as
 // read-only for every user, root included, as a read-only file does on Windows.
@@ -29,12 +51,16 @@ bool MayReplace(const std::string& target, std::string& reason);
 // A new, unique file beside target, open for writing in binary mode, with the
 // permission bits of an existing target (and its owner and group where the
 // process may set them), or the usual mode of a new file. Null with the
-// system's reason on failure; nothing is left behind then.
+// system's reason on failure, also when the bits cannot be set or the owner
+// cannot be kept for another reason than missing permission; nothing is left
+// behind then.
 std::FILE* CreateTemporaryBeside(const std::string& target, std::string& temporaryPath,
                                  std::string& reason);
 // Flushes the stream and has the system write the file to the disk.
 bool FlushToDisk(std::FILE* file, std::string& reason);
-// Replaces target by source in one step; on failure returns the system's reason.
+// Replaces target by source in one step; on failure returns the system's
+// reason. On Windows a target that another process holds open (a virus
+// scanner, an editor) is tried again for about a second.
 bool MoveIntoPlace(const std::string& source, const std::string& target, std::string& reason);
 // Has the system write the folder that holds path to the disk, so that a
 // rename into it survives a power loss. Best effort: the rename is done.

@@ -30,6 +30,27 @@ std::string WindowsErrorText(DWORD error) {
 
 }  // namespace
 
+unsigned ConsoleCodePage() {
+  // cmd decodes batch lines in the console's output code page (chcp sets it).
+  const UINT console = GetConsoleOutputCP();
+  return console != 0 ? console : GetOEMCP();
+}
+
+bool IsAsciiSingleByteCodePage(unsigned codePage) {
+  CPINFO info{};
+  if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 1) return false;
+  char ascii[127];
+  wchar_t wide[127];
+  for (int c = 1; c <= 127; ++c) ascii[c - 1] = static_cast<char>(c);
+  if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, ascii, 127, wide, 127) != 127) {
+    return false;
+  }
+  for (int c = 1; c <= 127; ++c) {
+    if (wide[c - 1] != static_cast<wchar_t>(c)) return false;
+  }
+  return true;
+}
+
 std::string ExecutablePath() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
@@ -84,6 +105,50 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& /*r
   return true;
 }
 
+TargetKind OpenStreamTarget(const std::string& target, std::FILE*& stream, std::string& reason) {
+  stream = nullptr;
+  // Opened without any access only to learn what it is; NUL, CON, COM1 and
+  // the like open as devices wherever the name stands.
+  HANDLE probe =
+      CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (probe == INVALID_HANDLE_VALUE) return TargetKind::kFile;  // the replace says why
+  const DWORD type = GetFileType(probe);
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool folder = type == FILE_TYPE_DISK && GetFileInformationByHandle(probe, &info) &&
+                      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+  CloseHandle(probe);
+  if (folder) {
+    // What MoveFileEx would answer, said before anything is written.
+    reason = WindowsErrorText(ERROR_ACCESS_DENIED);
+    return TargetKind::kRefused;
+  }
+  if (type == FILE_TYPE_DISK) return TargetKind::kFile;
+  if (type != FILE_TYPE_CHAR && type != FILE_TYPE_PIPE) {
+    reason = "der Pfad ist weder eine Datei noch ein zeichenorientiertes Geraet oder eine Pipe";
+    return TargetKind::kRefused;
+  }
+  HANDLE device = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  if (device == INVALID_HANDLE_VALUE) {
+    reason = WindowsErrorText(GetLastError());
+    return TargetKind::kRefused;
+  }
+  const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(device), _O_WRONLY | _O_BINARY);
+  if (fd < 0) {
+    reason = SystemErrorText(errno);
+    CloseHandle(device);
+    return TargetKind::kRefused;
+  }
+  stream = _fdopen(fd, "wb");
+  if (!stream) {
+    reason = SystemErrorText(errno);
+    _close(fd);
+    return TargetKind::kRefused;
+  }
+  return TargetKind::kStream;
+}
+
 bool MayReplace(const std::string& target, std::string& reason) {
   const DWORD attributes = GetFileAttributesA(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
@@ -132,12 +197,20 @@ bool FlushToDisk(std::FILE* file, std::string& reason) {
 }
 
 bool MoveIntoPlace(const std::string& source, const std::string& target, std::string& reason) {
-  if (MoveFileExA(source.c_str(), target.c_str(),
-                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return true;
+  // A virus scanner or another process may hold either file for a moment:
+  // tried again with growing waits, about a second in all (1 + 2 + ... + 512 ms).
+  for (DWORD wait = 1;; wait *= 2) {
+    if (MoveFileExA(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || wait > 512) {
+      reason = WindowsErrorText(error);
+      return false;
+    }
+    Sleep(wait);
   }
-  reason = WindowsErrorText(GetLastError());
-  return false;
 }
 
 // MOVEFILE_WRITE_THROUGH has the rename on the disk when MoveFileEx returns.

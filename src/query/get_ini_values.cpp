@@ -106,6 +106,7 @@ int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::stri
   ReadFieldList(ini, prmSec, "FELD", state.FieldNames);
   ReadFieldList(ini, prmSec, "FTYP", state.FieldTypes);
   ReadFieldList(ini, prmSec, "FLEN", state.FieldLengths);
+  state.CodePage = ini.ReadString(prmSec, "CODEPAGE");
   Trace(state, "End GetIniValues\n");
   return kStatusOk;
 }

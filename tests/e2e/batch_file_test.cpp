@@ -112,6 +112,47 @@ TEST_P(BatchFile, NameThatSetCannotTake) {
             "Fehler beim Erstellen der Batchdatei\n"
             "Feld 2: der Name 'B=C' kann nicht mit set gesetzt werden\n\n");
   EXPECT_FALSE(box_.Exists("out.bat"));
+  // set skips blanks, tabs, commas, semicolons and equal signs before a switch.
+  for (const char* name : {"\" /A X\"", ",/P", "\";\"\"A\""}) {
+    Define("[Q]\r\nSQL001=SELECT 5\r\nFELD01=" + std::string(name) +
+           "\r\nFTYP01=C\r\nFLEN01=1\r\n");
+    EXPECT_EQ(Run("Q", "").status, 11) << name;
+    EXPECT_FALSE(box_.Exists("out.bat"));
+  }
+}
+
+// The section's CODEPAGE names the code page the batch file is read in; on
+// Windows the console is asked instead (under Wine's tests the OEM code page
+// 437, single-byte) and the key is not read.
+TEST_P(BatchFile, CodePageOfTheSection) {
+  if (backend_.name != "sqlite") GTEST_SKIP() << "raw bytes as text: SQLite's blob literal";
+  const bool windows = box_.exeName().ends_with(".exe");
+  struct Case {
+    const char* setting;
+    const char* bytes;    // hex
+    std::string content;  // empty: refused with 11
+  } cases[] = {
+      {"", "436166E9", windows ? "set A=Caf\xe9" : ""},
+      {"1252", "436166E9", "set A=Caf\xe9"},
+      {"932", "61817C26", windows ? "set A=a\x81^|^&" : "set A=a\x81|^&"},
+      {"932", "6181", windows ? "set A=a\x81" : ""},
+  };
+  for (const Case& c : cases) {
+    box_.Write("out.bat", "earlier");
+    Define("[Q]\r\nSQL001=SELECT CAST(X'" + std::string(c.bytes) +
+           "' AS TEXT)\r\nFELD01=a\r\nFTYP01=C\r\nFLEN01=1\r\nCODEPAGE=" + c.setting + "\r\n");
+    const ProcessResult result = Run("Q", "");
+    if (c.content.empty()) {
+      EXPECT_EQ(result.status, 11) << c.setting << " " << c.bytes;
+      EXPECT_TRUE(
+          result.out.starts_with("Fehler beim Erstellen der Batchdatei\nFeld 1 (A): das Byte "))
+          << result.out;
+      EXPECT_EQ(box_.Read("out.bat"), "earlier");
+    } else {
+      EXPECT_EQ(result.status, 0) << c.setting << " " << c.bytes << "\n" << result.out;
+      EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n" + c.content + "\r\n") << c.setting;
+    }
+  }
 }
 
 TEST_P(BatchFile, WriteFailuresGive12AndLeaveNothingBehind) {

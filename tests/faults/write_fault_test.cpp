@@ -1,6 +1,6 @@
 // The batch file cannot be written: its folder is missing or read-only, its
-// path is a folder, the earlier file may not be written, or the disk fills up
-// while writing. The run ends with 12
+// path is a folder, the earlier file may not be written, the new file's mode
+// cannot be set, or the disk fills up while writing. The run ends with 12
 // and says why, the earlier batch file stays byte for byte, and no temporary
 // file is left. A run without the fault shows that the fault is the cause.
 #include <gtest/gtest.h>
@@ -26,6 +26,8 @@ enum class Fault {
   kDiskFull,
   kFileReadOnly,       // the earlier file has no write permission (refused even for root)
   kFileOfAnotherUser,  // the earlier file is root's and not writable by the user running
+  kModeRefused,        // the new file's mode cannot be set (root without CAP_FOWNER, after
+                       // giving the new file to the earlier file's owner)
 };
 
 struct WriteCase {
@@ -91,6 +93,13 @@ TEST_P(WriteFaultTest, EndsWith12AndKeepsEarlierBatchFile) {
       sandbox.Write("shared/out.bat", kEarlier);
       ASSERT_EQ(chmod(sandbox.Path("shared/out.bat").c_str(), 0644), 0);
       prefix = AsUnprivileged();
+      break;
+    case Fault::kModeRefused:
+      if (geteuid() != 0) GTEST_SKIP() << "needs root to give the new file away";
+      sandbox.Write("out.bat", kEarlier);
+      ASSERT_EQ(chown(sandbox.Path("out.bat").c_str(), 65534, 65534), 0);
+      ASSERT_EQ(chmod(sandbox.Path("out.bat").c_str(), 0640), 0);
+      prefix = {"setpriv", "--bounding-set=-fowner", "--"};
       break;
   }
   struct stat earlierInfo {};
@@ -173,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
             WriteCase{"DiskFull", Fault::kDiskFull, "out.bat", "File too large"},
             WriteCase{"FileReadOnly", Fault::kFileReadOnly, "out.bat", "Permission denied"},
             WriteCase{"FileOfAnotherUser", Fault::kFileOfAnotherUser, "shared/out.bat",
-                      "Permission denied"})),
+                      "Permission denied"},
+            WriteCase{"ModeRefused", Fault::kModeRefused, "out.bat", "Operation not permitted"})),
     [](const auto& info) { return std::get<0>(info.param) + "_" + std::get<1>(info.param).name; });
 
 }  // namespace

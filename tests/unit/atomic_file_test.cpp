@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -202,15 +208,119 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNoTemporary) {
     EXPECT_EQ(error.status(), 12);
     EXPECT_NE(error.report().find("missing/out.bat"), std::string::npos) << error.report();
   }
-  // The target is a folder: the replace fails, the temporary file goes.
-  fs::create_directory(target_);
+}
+
+// A device or a pipe is written into, as a shell redirection would; it stays
+// what it was. A pipe that nobody reads from is refused at once.
+TEST_F(AtomicFileTest, DevicesAndPipesAreWrittenIntoAndStay) {
+  // A device node of the tool's own (the null device's numbers), and a link to it.
+  ASSERT_EQ(mknod((dir_ / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+  fs::create_symlink("null", target_);
   {
     AtomicFile file(target_);
-    file.Write("x");
-    EXPECT_THROW(file.Commit(), WriteError);
+    file.Write("discarded");
+    file.Commit();
   }
-  EXPECT_EQ(FileCount(), 1u);
+  EXPECT_TRUE(fs::is_character_file(dir_ / "null"));
+  EXPECT_TRUE(fs::is_symlink(target_));
+  EXPECT_EQ(FileCount(), 2u);
+
+  // A pipe with a reader gets the content; the reader opens it first.
+  const fs::path pipe = dir_ / "pipe.bat";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  {
+    AtomicFile file(pipe.string());
+    file.Write("@echo off\r\n");
+    file.Commit();
+  }
+  char buffer[64] = {};
+  EXPECT_EQ(read(reader, buffer, sizeof buffer), 11);
+  EXPECT_EQ(std::string(buffer), "@echo off\r\n");
+  close(reader);
+  // Without a reader: 12 at once, the pipe stays a pipe.
+  try {
+    AtomicFile file(pipe.string());
+    FAIL();
+  } catch (const WriteError& error) {
+    EXPECT_EQ(error.report(), "Fehler beim Schreiben der Batchdatei '" + pipe.string() +
+                                  "': niemand liest aus der Pipe\n\n");
+  }
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(FileCount(), 3u);
+}
+
+TEST_F(AtomicFileTest, FoldersAndSocketsAreRefusedAndStay) {
+  fs::create_directory(target_);
+  try {
+    AtomicFile file(target_);
+    FAIL();
+  } catch (const WriteError& error) {
+    EXPECT_EQ(error.report(),
+              "Fehler beim Schreiben der Batchdatei '" + target_ + "': Is a directory\n\n");
+  }
   EXPECT_TRUE(fs::is_directory(target_));
+  const fs::path socketPath = dir_ / "socket.bat";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.string().size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_THROW(AtomicFile file(socketPath.string()), WriteError);
+  close(listener);
+  EXPECT_TRUE(fs::is_socket(socketPath));
+  EXPECT_EQ(FileCount(), 2u);
+}
+
+// A link in a sticky folder that anyone may write is followed only where the
+// kernel's protected_symlinks rule would follow it: when it is the user's own
+// or the folder owner's. Another user's link and its target stay untouched.
+TEST_F(AtomicFileTest, ForeignLinkInStickyFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to own links as other users";
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const fs::path victim = dir_ / "victim.txt";
+  std::ofstream(victim) << "precious";
+  const fs::path link = shared / "out.bat";
+  fs::create_symlink(victim, link);
+  struct Case {
+    uid_t linkOwner, folderOwner;
+    bool followed;
+  } cases[] = {{65534, 0, false}, {0, 65534, true}, {65534, 65534, true}, {65533, 65534, false}};
+  for (const Case& c : cases) {
+    std::ofstream(victim) << "precious";
+    ASSERT_EQ(lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+    ASSERT_EQ(chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+    if (c.followed) {
+      AtomicFile file(link.string());
+      file.Write("new");
+      file.Commit();
+      EXPECT_EQ(Slurp(victim), "new") << c.linkOwner << " " << c.folderOwner;
+      continue;
+    }
+    try {
+      AtomicFile file(link.string());
+      FAIL() << c.linkOwner;
+    } catch (const WriteError& error) {
+      EXPECT_EQ(error.status(), 12);
+      EXPECT_EQ(error.report(),
+                "Fehler beim Schreiben der Batchdatei '" + link.string() + "': die Verknuepfung '" +
+                    link.string() +
+                    "' liegt in einem Ordner mit Sticky-Bit, in den jeder schreiben darf, und "
+                    "gehoert weder diesem Benutzer noch dem Eigentuemer des Ordners\n\n");
+    }
+    EXPECT_EQ(Slurp(victim), "precious");
+    EXPECT_EQ(fs::read_symlink(link), victim);
+  }
+  // Without the sticky bit the rule does not apply.
+  ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  AtomicFile file(link.string());
+  file.Commit();
+  EXPECT_EQ(Slurp(victim), "");
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFolder) {

@@ -73,6 +73,14 @@ TEST_F(GetIniValuesTest, FieldListsUpperCasedAndIndependent) {
   EXPECT_EQ(output_, "");
 }
 
+// The code page the batch file is read in: the section's own, or none.
+TEST_F(GetIniValuesTest, CodePageOfTheSection) {
+  ASSERT_EQ(Load("[Q]\nSQL001=select 1\ncodepage = 932 \n[R]\nSQL001=x\nCODEPAGE=850\n"), 0);
+  EXPECT_EQ(state_.CodePage, "932");
+  ASSERT_EQ(Load("[Q]\nSQL001=select 1\n[R]\nCODEPAGE=850\n"), 0);
+  EXPECT_EQ(state_.CodePage, "");
+}
+
 TEST_F(GetIniValuesTest, IndexesArePaddedToTheirWidth) {
   std::string content = "[Q]\n";
   for (int i = 1; i <= 100; ++i) {

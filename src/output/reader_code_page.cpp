@@ -1,0 +1,34 @@
+#include "output/reader_code_page.h"
+
+#include <string>
+
+#include "output/write_cmd_file.h"
+#include "platform/platform.h"
+
+namespace seltobat {
+
+BatchCodePage ReaderCodePage(const RunState& state) {
+  const unsigned console = ConsoleCodePage();
+  if (console != 0) {
+    if (auto known = BatchCodePage::Known(console)) return *known;
+    if (IsAsciiSingleByteCodePage(console)) return BatchCodePage::SingleByte(console);
+    throw BatchLineError("Die Codepage " + std::to_string(console) +
+                         " der Konsole kann das Programm nicht lesen; die Batchdatei wird nicht "
+                         "geschrieben");
+  }
+  if (state.CodePage.empty()) return BatchCodePage::Any();
+  unsigned number = 0;
+  bool digits = state.CodePage.size() <= 5;
+  for (char c : state.CodePage) {
+    digits = digits && c >= '0' && c <= '9';
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (digits) {
+    if (auto known = BatchCodePage::Known(number)) return *known;
+  }
+  throw BatchLineError("CODEPAGE=" + state.CodePage +
+                       ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht "
+                       "geschrieben");
+}
+
+}  // namespace seltobat
