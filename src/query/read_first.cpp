@@ -4,6 +4,7 @@
 #include "common/exit_status.h"
 #include "common/text.h"
 #include "platform/platform.h"
+#include "query/dialect.h"
 #include "query/placeholder.h"
 #include "query/statement_report.h"
 
@@ -36,7 +37,11 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   Query& Qry1 = dm1.Qry1;
   Step(state, "Str ReadFirst\n");
 
-  const KeyedStatement TempSql = InsertKeyValue(state.SqlCopy, P01Parm);
+  // The key value goes in as the connected database reads the statement;
+  // without a placeholder nothing is asked.
+  const bool keyed = state.SqlCopy.find("$parm") != std::string::npos;
+  const KeyedStatement TempSql =
+      InsertKeyValue(state.SqlCopy, P01Parm, keyed ? LearnDialect(dm1.KARMODINE) : Dialect{});
   TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
   for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
   Step(state, "");  // one pause after the statement block
@@ -52,6 +57,9 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   // Some drivers find a statement's faults when preparing it, others when
   // opening it; both are reported alike.
   Step(state, "  Datenbank Prepare\n");
+  if (!TempSql.refusal.empty()) {
+    return Failed(state, Qry1, "Prepare", DatabaseError(TempSql.refusal, "42000"));
+  }
   try {
     if (!Qry1.Prepared()) Qry1.Prepare();
   } catch (const DatabaseError& error) {
