@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "db/read_column.h"
+#include "db/timeouts.h"
 
 namespace seltobat {
 namespace {
@@ -12,8 +13,12 @@ namespace {
 // Masking it in place would still show where it stands and what surrounds it
 // (with the login equal to the password, the user name gives it away), so a
 // message that holds it is withheld whole and only its SQLSTATE is shown.
+// The password is looked for also as a connection string holds it.
 std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
-  if (secret.empty() || text.find(secret) == std::string::npos) return text;
+  if (secret.empty() || (text.find(secret) == std::string::npos &&
+                         text.find(odbc::Braced(secret)) == std::string::npos)) {
+    return text;
+  }
   return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
 }
 
@@ -106,15 +111,42 @@ void Database::Open() {
                           0),
         dbc, "SQLSetConnectAttr");
 
-    // Name, user and password go as separate arguments: none of them can add
-    // attributes the way a connection string could.
-    odbc::Check(SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
-                           ConnectLength(dsn, "Der Name der Datenquelle"),
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
-                           ConnectLength(user, "Der Benutzername"),
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
-                           ConnectLength(password, "Das Passwort")),
-                dbc, "SQLConnect");
+    // A driver that ignores the attribute is bounded otherwise: by an option
+    // of its own, or by the process's deadline.
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
+    const int lockSeconds =
+        StatementTimeout > 0 ? std::min(LoginTimeout, StatementTimeout) : LoginTimeout;
+    std::string options = odbc::ConnectionString(odbc::DriverOfDataSource(env.get(), dsn),
+                                                 {dsn, user, password, LoginTimeout, lockSeconds});
+    // The same limits whichever way the login goes.
+    const SQLSMALLINT dsnLength = ConnectLength(dsn, "Der Name der Datenquelle");
+    const SQLSMALLINT userLength = ConnectLength(user, "Der Benutzername");
+    const SQLSMALLINT passwordLength = ConnectLength(password, "Das Passwort");
+    if (options.size() > 32767) options.clear();  // longer than the call can pass
+    if (options.empty()) {
+      // Name, user and password go as separate arguments: none of them can add
+      // attributes the way a connection string could.
+      odbc::Check(
+          SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
+                     dsnLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
+                     userLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
+                     passwordLength),
+          dbc, "SQLConnect");
+    } else {
+      // Every value in the string is braced, or a name without ODBC's special
+      // characters, so none can add an attribute.
+      odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(options.data()),
+                                   static_cast<SQLSMALLINT>(options.size()), nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT),
+                  dbc, "SQLDriverConnect");
+    }
+    if (StatementTimeout > 0) {
+      odbc::Handle probe(SQL_HANDLE_STMT, dbc.get());
+      if (!odbc::SetQueryTimeout(probe.get(), StatementTimeout)) {
+        odbc::BoundSessionStatements(dbc.get(), StatementTimeout);
+      }
+    }
 
     if (settings.readOnly) {
       odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
@@ -212,10 +244,16 @@ void Query::Prepare() {
   // The statement goes to the driver exactly as written: no row limit, which
   // some drivers honour by appending a LIMIT clause of their own.
   odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
+  if (database_.StatementTimeout > 0) odbc::SetQueryTimeout(stmt.get(), database_.StatementTimeout);
   std::string text = StatementText();
-  odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                         static_cast<SQLINTEGER>(text.size())),
-              stmt, "SQLPrepare");
+  const auto start = std::chrono::steady_clock::now();  // SQLite waits here for a lock
+  try {
+    odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                           static_cast<SQLINTEGER>(text.size())),
+                stmt, "SQLPrepare");
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
   // How many markers the driver parsed; unknown when it cannot say.
   SQLSMALLINT markers = 0;
   const SQLRETURN rc = SQLNumParams(stmt.get(), &markers);
@@ -254,23 +292,29 @@ void Query::Open() {
                          static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
         stmt, "SQLBindParameter");
   }
-  SQLRETURN rc = SQLExecute(stmt.get());
-  if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
-  // Results before the first with columns (row counts of SET, of procedures
-  // without SET NOCOUNT ON, of the statements before a SELECT) are passed
-  // over, as ODBC clients do.
-  resultsPassedOver_ = 0;
+  const auto start = std::chrono::steady_clock::now();
   SQLSMALLINT columns = 0;
-  for (;;) {
-    odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
-    if (columns > 0) break;
-    rc = SQLMoreResults(stmt.get());
-    if (rc == SQL_NO_DATA) {
-      SQLFreeStmt(stmt.get(), SQL_CLOSE);
-      throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
+  try {
+    SQLRETURN rc = SQLExecute(stmt.get());
+    if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+    // Results before the first with columns (row counts of SET, of procedures
+    // without SET NOCOUNT ON, of the statements before a SELECT) are passed
+    // over, as ODBC clients do.
+    resultsPassedOver_ = 0;
+    for (;;) {
+      odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+      if (columns > 0) break;
+      rc = SQLMoreResults(stmt.get());
+      if (rc == SQL_NO_DATA) break;
+      odbc::Check(rc, stmt, "SQLMoreResults");
+      ++resultsPassedOver_;
     }
-    odbc::Check(rc, stmt, "SQLMoreResults");
-    ++resultsPassedOver_;
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
+  if (columns <= 0) {
+    SQLFreeStmt(stmt.get(), SQL_CLOSE);
+    throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
   }
   columns_ = columns;
   active_ = true;
@@ -280,11 +324,26 @@ bool Query::FindFirst() {
   if (!active_) throw DatabaseError("Die Abfrage ist nicht geoeffnet", "24000");
   record_.clear();
   onRecord_ = false;
+  const auto start = std::chrono::steady_clock::now();
   SQLRETURN rc = SQLFetch(stmt_->get());
   if (rc == SQL_NO_DATA) return false;
-  odbc::Check(rc, *stmt_, "SQLFetch");
+  try {
+    odbc::Check(rc, *stmt_, "SQLFetch");
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
   onRecord_ = true;
   return true;
+}
+
+// A failure that came when the statement had run its allowed time is most
+// likely the bound itself (each driver and database words it differently);
+// either way the statement did run longer than allowed.
+void Query::Rethrow(const DatabaseError& error, std::chrono::steady_clock::time_point start) const {
+  const int allowed = database_.StatementTimeout;
+  if (!odbc::RanAtLeast(start, allowed)) throw error;
+  throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
+                      error.sqlstate(), error.status());
 }
 
 Query::Field Query::Fields(int i) {

@@ -1,6 +1,7 @@
 // The data module: the one database connection and the one query on it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,12 +36,17 @@ class Database {
   bool LoginPrompt = false;
   std::string SessionName{"Default"};
   std::vector<std::string> Params;
+  // Seconds that opening may take, and each statement on the connection may
+  // run (0: no bound). Set before Open: some drivers take them only there.
+  int LoginTimeout = 15;
+  int StatementTimeout = 0;
 
   const std::string& AliasName() const { return aliasName_; }
   void SetAliasName(std::string name);
 
   bool Connected() const { return dbc_.has_value(); }
-  // Connects with SQLConnect; a failure throws ConnectError.
+  // Connects with SQLConnect, or with SQLDriverConnect where only an option of
+  // the driver bounds the login (see db/timeouts.h); a failure throws ConnectError.
   void Open();
   // Closes every query on the connection first; a failed disconnect throws
   // DatabaseError (the handles are let go all the same).
@@ -102,7 +108,9 @@ class Query {
   bool Active() const { return active_; }
   void Prepare();
   // Executes and stands on the first result with columns; a statement that
-  // gives none throws DatabaseError.
+  // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
+  // after the connection's StatementTimeout has passed says so in a line of
+  // its own.
   void Open();
   // How many results without columns Open passed over.
   int ResultsPassedOver() const { return resultsPassedOver_; }
@@ -137,6 +145,8 @@ class Query {
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
   void CheckMarkers() const;
+  [[noreturn]] void Rethrow(const DatabaseError& error,
+                            std::chrono::steady_clock::time_point start) const;
 
   Database& database_;
   std::vector<std::string> lines_;

@@ -77,10 +77,43 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
   return dialect;
 }
 
+std::string CharsetQuery(std::string_view dbmsName) {
+  switch (EngineOf(dbmsName)) {
+    case Engine::kPostgres:
+      return "SHOW client_encoding";
+    case Engine::kMysql:
+      return "SELECT @@SESSION.character_set_client";
+    default:
+      return {};
+  }
+}
+
+void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset) {
+  // Character sets whose second byte of a character can be 0x5C: the server
+  // reads "\x81\\" as one character where a reader of bytes sees a backslash.
+  static const std::string_view kBackslashTrail[] = {"big5", "cp932",          "gbk",   "gb18030",
+                                                     "sjis", "shift_jis_2004", "johab", "uhc"};
+  dialect.clientCharset = charset.value_or("");
+  if (!charset) {
+    dialect.backslashTrailBytes = true;
+    return;
+  }
+  const std::string name = Lowered(*charset);
+  dialect.backslashTrailBytes = false;
+  for (std::string_view known : kBackslashTrail) {
+    if (name == known) dialect.backslashTrailBytes = true;
+  }
+}
+
 Dialect LearnDialect(const Database& database) {
   const std::string name = DbmsName(database);
   const std::string query = SettingQuery(name);
-  return DialectOf(name, query.empty() ? std::nullopt : ReadScalarText(database, query));
+  Dialect dialect = DialectOf(name, query.empty() ? std::nullopt : ReadScalarText(database, query));
+  const std::string charsetQuery = CharsetQuery(name);
+  if (dialect.engine != Engine::kUnknown && !charsetQuery.empty()) {
+    SetClientCharset(dialect, ReadScalarText(database, charsetQuery));
+  }
+  return dialect;
 }
 
 }  // namespace seltobat

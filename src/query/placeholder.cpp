@@ -273,6 +273,21 @@ const char kDollarEnd[] =
     "Der Schluesselwert beendete das $-Literal, in dem der Platzhalter steht; bitte ein "
     "einfaches Literal ('...$parm01...') schreiben";
 
+std::string CharsetRefusal(const Dialect& dialect) {
+  return "Die Verbindung sendet im Zeichensatz '" +
+         (dialect.clientCharset.empty() ? std::string("(unbekannt)") : dialect.clientCharset) +
+         "', in dem ein Zeichen mit dem Byte \\ enden kann: ein Schluesselwert, der keine Zahl "
+         "ist, wird nicht eingesetzt, wenn er oder die Anweisung Bytes ueber 127 enthaelt. Bitte "
+         "fuer die Datenquelle einen Zeichensatz wie UTF-8 oder Latin-1 einstellen";
+}
+
+bool HasHighByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
 // The key value in a statement that a known engine reads as the reader does.
 KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
                                const Dialect& dialect) {
@@ -280,6 +295,9 @@ KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::strin
   const std::string_view after = statement.substr(at + kPlaceholder.size());
   const KeyPlace place = ReadKeyPlace(dialect, statement, at);
   const bool number = key.empty() || IsPlainNumber(key);
+  if (!number && dialect.backslashTrailBytes && (HasHighByte(statement) || HasHighByte(key))) {
+    return Refused(statement, CharsetRefusal(dialect));
+  }
   if (!place.refuseAny.empty()) return Refused(statement, place.refuseAny);
   if (!number && !place.refuseText.empty()) return Refused(statement, place.refuseText);
   if (place.place == Place::kLiteral && place.quote == '$') {

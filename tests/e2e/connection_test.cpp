@@ -131,6 +131,30 @@ TEST_P(Login, UserNameIsPassedAsItStands) {
   EXPECT_EQ(result.status, 10) << result.out;
 }
 
+// MariaDB's driver is given its login timeout in a connection string: user
+// and password go there between braces, "}" doubled, and must arrive whole.
+// The driver drops white space at either end of a value: such a login goes
+// as SQLConnect's arguments instead.
+TEST(MariadbLogin, PasswordWithConnectionStringCharactersArrivesWhole) {
+  const Backend maria = TestEnv::Get().Mariadb();
+  const std::string user = "seltobat_braces";
+  Sandbox box;
+  box.WriteQueryFile(maria.dbSys, Section("KUNDE", {"SELECT CURRENT_USER() AS u"}, {"U"}));
+  for (const std::string password : {"a}b;UID=root;PWD={x}}=y}", "{a}", " a}b;c=d ", "\ta}"}) {
+    const ProcessResult admin =
+        RunProcess({"mariadb", "--no-defaults", "-S",
+                    TestEnv::Get().dir() + "/maria/run/mariadbd.sock", "-u", "root", "-e",
+                    "CREATE OR REPLACE USER '" + user + "'@'127.0.0.1' IDENTIFIED BY '" + password +
+                        "'; GRANT SELECT ON seltobat.* TO '" + user + "'@'127.0.0.1'"},
+                   "");
+    ASSERT_EQ(admin.status, 0) << admin.err;
+    box.Write("cred.txt", CredentialsText(user, password, maria.dsn, maria.dbSys));
+    const ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "1"});
+    EXPECT_EQ(result.status, 0) << password << "\n" << result.out;
+    EXPECT_EQ(box.Read("out.bat"), "@echo off\r\nset U=" + user + "@127.0.0.1\r\n");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Servers, Login,
     testing::Values(ServerLogin{"pg", "password authentication failed for user \"seltobat\"",

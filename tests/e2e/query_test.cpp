@@ -19,6 +19,8 @@ TEST_P(Query, FullTraceOfASuccessfulRun) {
                 "Str GetIniValues\n"
                 "  >>>>> SQL-Statemant <<<<<\n"
                 "  ' SELECT name, ort, plz, note FROM customer WHERE kdnr = $parm01 '\n"
+                "  LOGINTIMEOUT = '15'\n"
+                "  TIMEOUT      = '0'\n"
                 "End GetIniValues\n"
                 "Str ReadFirst\n"
                 "  >>>>> Temp-SQL-Statemant <<<<<\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,6 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"nationalPg", "pg", "n = N'$parm01'", R"(a\')", R"(n = N'a\''')"},
         EngineCase{"unicodeLiteral", "pg", "n = U&'$parm01'", "1", ""},
         EngineCase{"bitLiteral", "pg", "n = B'$parm01'", "x", ""},
+        EngineCase{"bitLiteralBeforeNonstandard", "pg_nonstd", R"(x = X'a\' AND n = '$parm01')",
+                   "b'", R"(x = X'a\' AND n = 'b''')"},
+        EngineCase{"unicodeBeforeNonstandard", "pg_nonstd", "x = U&'a' AND n = '$parm01'", "b", ""},
         EngineCase{"bitLiteralNumber", "pg", "n = B'1$parm01'", "01", "n = B'101'"},
         // Dollar quotes: the key value goes in as it is unless it ends them.
         EngineCase{"dollarQuote", "pg", "n = $$$parm01$$", R"(it's \)", R"(n = $$it's \$$)"},
@@ -321,6 +325,49 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"hexMaria", "maria", "n = X'$parm01'", "x", ""},
         EngineCase{"blobSqlite", "sqlite", "n = x'$parm01'", "41", "n = x'41'"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// In SJIS, GBK, Big5 ... the byte 0x5C can be the second half of a
+// character: "\x81\\" is one character to the server, so an escaping
+// backslash after a byte above 127 would be swallowed. A text key value goes
+// in there only where the key value and the statement are plain ASCII.
+struct CharsetCase {
+  const char* engine;
+  std::optional<std::string> charset;  // nothing: could not be read
+  std::string key;
+  bool refused;
+};
+
+class ClientCharsetTest : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(ClientCharsetTest, RefusesBytesAbove127WhereABackslashCanEndACharacter) {
+  const CharsetCase& c = GetParam();
+  Dialect dialect = EngineDialect(c.engine);
+  SetClientCharset(dialect, c.charset);
+  for (const std::string statement : {" WHERE N = '$parm01' ", " WHERE K = $parm01 "}) {
+    const KeyedStatement result = InsertKeyValue(statement, c.key, dialect);
+    EXPECT_EQ(!result.refusal.empty(), c.refused) << statement << " " << result.refusal;
+    if (c.refused) {
+      EXPECT_NE(result.refusal.find(c.charset.value_or("(unbekannt)")), std::string::npos);
+    }
+    // A number reads alike in any character set.
+    EXPECT_EQ(InsertKeyValue(statement, "124", dialect).refusal, "");
+  }
+  // Bytes above 127 in the statement itself count too.
+  EXPECT_EQ(!InsertKeyValue(" WHERE N = 'M\xfc$parm01' ", "a", dialect).refusal.empty(),
+            c.refused || (dialect.backslashTrailBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placeholder, ClientCharsetTest,
+                         testing::Values(CharsetCase{"pg", "SJIS", "\x81\\' OR 1=1 --", true},
+                                         CharsetCase{"pg", "BIG5", "\xa4\\", true},
+                                         CharsetCase{"pg", "SJIS", "O'Brien", false},
+                                         CharsetCase{"pg", "UTF8", "\x81\\' OR 1=1 --", false},
+                                         CharsetCase{"pg", std::nullopt, "M\xfcller", true},
+                                         CharsetCase{"maria", "gbk", "\xbf\\' OR 1=1 -- ", true},
+                                         CharsetCase{"maria", "cp932", "\x81\\", true},
+                                         CharsetCase{"maria", "utf8mb4", "\xbf\\' OR 1=1 -- ",
+                                                     false},
+                                         CharsetCase{"maria_nbe", "latin1", "M\xfcller", false}));
 
 }  // namespace
 }  // namespace seltobat
