@@ -45,11 +45,6 @@ Backend TestEnv::Mariadb() const {
   return {"maria", Value("MARIA_DSN"), Value("MARIA_USER"), Value("MARIA_PASSWORD"), "MARIADB"};
 }
 
-Backend TestEnv::MariadbMulti() const {
-  return {"maria_multi", Value("MARIA_MULTI_DSN"), Value("MARIA_USER"), Value("MARIA_PASSWORD"),
-          "MARIADB"};
-}
-
 Backend TestEnv::Named(const std::string& name) const {
   if (name == "sqlite") return Sqlite();
   if (name == "pg") return Postgres();

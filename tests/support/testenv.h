@@ -32,8 +32,6 @@ class TestEnv {
   Backend Sqlite() const;
   Backend Postgres() const;
   Backend Mariadb() const;
-  // MariaDB through a data source with multiple statements on.
-  Backend MariadbMulti() const;
   std::vector<Backend> Backends() const { return {Sqlite(), Postgres(), Mariadb()}; }
   // The backend of that name ("sqlite", "pg" or "maria").
   Backend Named(const std::string& name) const;
