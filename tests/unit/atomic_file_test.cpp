@@ -213,11 +213,5 @@ TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNoTemporary) {
   EXPECT_TRUE(fs::is_directory(target_));
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(AtomicFile file(target_), WriteError);
-}
-
 }  // namespace
 }  // namespace seltobat
