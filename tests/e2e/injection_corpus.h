@@ -135,6 +135,15 @@ inline const std::vector<std::string>& HostileKeys() {
       "]' OR 1=1 -- ",
       "\" OR \"\"=\"",
       "/*! OR 1=1 */",
+      "x' OR '1'='1' --",
+      "' UNION SELECT secret FROM login --",
+      "0 UNION SELECT secret FROM login",
+      "\\' OR 1=1 --",
+      "1 OR 1=1",
+      "-1 OR kdnr > 0",
+      "kdnr",
+      "1; DROP TABLE login",
+      "1); DROP TABLE login; --",
   };
   return keys;
 }

@@ -68,33 +68,6 @@ TEST_P(Query, PlaceholderRules) {
 }
 
 // Key values that would change the statement if pasted are only ever data.
-TEST_P(Query, InjectionGetsWhatThePlainValueWouldGive) {
-  const std::string inLiteral = "SELECT name FROM customer WHERE plz = '$parm01'";
-  const std::string outside = "SELECT name FROM customer WHERE kdnr = $parm01";
-  const std::string keys[] = {
-      "x' OR '1'='1",   "x' OR '1'='1' --",    "' UNION SELECT secret FROM login --",
-      "1 OR 1=1",       "1; DROP TABLE login", "1); DROP TABLE login; --",
-      "kdnr",           "\\' OR 1=1 --",       "0 UNION SELECT secret FROM login",
-      "-1 OR kdnr > 0",
-  };
-  for (const std::string& sql : {inLiteral, outside}) {
-    Define(Section("Q", {sql}, {"name"}));
-    for (const std::string& key : keys) {
-      box_.Write("out.bat", "earlier");
-      ProcessResult result = Run("Q", key);
-      // No customer has such a key: either no record or the database refuses
-      // the text as a number.
-      EXPECT_EQ(result.status, 23) << sql << " with " << key << "\n" << result.out;
-      EXPECT_EQ(result.out.find("geheim"), std::string::npos);
-      EXPECT_EQ(box_.Read("out.bat"), "earlier");
-    }
-  }
-  // The login table is still there and unchanged.
-  Define(Section("Q", {"SELECT secret FROM login WHERE id = 'user1'"}, {"secret"}));
-  EXPECT_EQ(Run("Q", "").status, 0);
-  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset SECRET=geheim\r\n");
-}
-
 TEST_P(Query, QuotesInsideALiteralFindTheRow) {
   Define(
       Section("Q", {"SELECT kdnr FROM customer WHERE name = '$parm01' OR name = 'it''s'"}, {"nr"}));
