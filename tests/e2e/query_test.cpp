@@ -45,25 +45,26 @@ TEST_P(Query, BoundKeyValueIsTraced) {
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset ORT=Koeln\r\n");
 }
 
-// Which placeholder is replaced, seen in the statement that reaches the database.
+// Which placeholder is replaced, seen in what the database makes of the
+// statement (the text itself: placeholder_test.cpp and FullTraceOfASuccessfulRun).
 TEST_P(Query, PlaceholderRules) {
   struct Case {
-    std::string sql, key, sent;
+    std::string sql, key, bat;
   } cases[] = {
-      {"SELECT '$parm02', '$parm01'", "1", " SELECT '$parm02', '$parm01' "},
-      {"SELECT '$parm01', '$parm01'", "1", " SELECT '1', '$parm01' "},
-      {"SELECT '$PARM01'", "1", " SELECT '$PARM01' "},
-      {"SELECT 'x$parm01y'", "", " SELECT 'xy' "},
-      {"SELECT 'x$parm01y'", " ", " SELECT 'x y' "},
-      {"SELECT 'k' || $parm01", "5", " SELECT 'k' || 5 "},
+      {"SELECT '$parm02', '$parm01'", "1", "set A=$parm02\r\nset B=$parm01\r\n"},
+      {"SELECT '$parm01', '$parm01'", "1", "set A=1\r\nset B=$parm01\r\n"},
+      {"SELECT '$PARM01', 'x'", "1", "set A=$PARM01\r\nset B=x\r\n"},
+      {"SELECT 'x$parm01y', 'x'", "", "set A=xy\r\nset B=x\r\n"},
+      {"SELECT 'x$parm01y', 'x'", " ", "set A=x y\r\nset B=x\r\n"},
+      // MariaDB reads || as OR.
+      {"SELECT 'k' || $parm01, 'x'", "5",
+       Dialect("set A=k5", "set A=k5", "set A=1") + "\r\nset B=x\r\n"},
   };
   for (const Case& c : cases) {
-    Define(Section("Q", {c.sql}, {"v"}));
-    ProcessResult result = Run("Q", c.key, {"/D"});
+    Define(Section("Q", {c.sql}, {"a", "b"}));
+    ProcessResult result = Run("Q", c.key);
     EXPECT_EQ(result.status, 0) << c.sql << "\n" << result.out;
-    EXPECT_NE(result.out.find(">>>>> Temp-SQL-Statemant <<<<<\n  '" + c.sent + "'\n"),
-              std::string::npos)
-        << result.out;
+    EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n" + c.bat) << c.sql;
   }
 }
 
