@@ -20,12 +20,14 @@ build: deps
 check: build
 	@scripts/check.sh $(BUILD)
 
-# Every test suite; further suites add themselves as prerequisites of test.
-test: test-main
+# Every build and every suite, phase by phase with the time of each
+# (scripts/test-all.sh). Further suites may add themselves as prerequisites.
+test:
+	@MAKE="$(MAKE)" scripts/test-all.sh
 
 # Most tests wait on a database, not on a core: ctest runs more at once than
 # there are cores; tests that keep a core busy say so (PROCESSORS).
-TEST_JOBS ?= $(shell echo $$(( 4 * $(JOBS) )))
+TEST_JOBS ?= $(shell echo $$(( 6 * $(JOBS) )))
 
 # The native suites and the Windows executable under Wine, in one ctest run
 # over the main build tree.
@@ -76,13 +78,12 @@ test-windows: build windows
 # Robustness: one clang tree (build-clang/) with AddressSanitizer and
 # UndefinedBehaviorSanitizer for the unit, database layer and corpus tests and
 # a handful of whole runs of the sanitized executable, and the libFuzzer
-# targets over the same objects; both are part of test.
+# targets over the same objects; both are part of test (scripts/test-all.sh).
 # make fuzz FUZZ_TIME=600 fuzzes longer and keeps failing inputs in fuzz/regressions/.
 CLANG_BUILD ?= build-clang
 FUZZ_TIME ?= 60
 FUZZ_TEST_TIME ?= 30
 .PHONY: build-clang test-sanitize test-fuzz fuzz
-test: test-sanitize test-fuzz
 
 build-clang: deps
 	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
@@ -103,7 +104,6 @@ fuzz: build-clang
 # cmake --install output from a release build of its own (build-dist/).
 DIST_BUILD ?= build-dist
 .PHONY: dist test-dist
-test: test-dist
 
 dist: deps windows
 	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
