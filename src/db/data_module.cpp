@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/read_column.h"
+
 namespace seltobat {
 namespace {
 
@@ -13,6 +15,18 @@ namespace {
 std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
   if (secret.empty() || text.find(secret) == std::string::npos) return text;
   return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
+}
+
+// SQLConnect takes each text's length as a 16-bit number: a longer text is
+// refused, not cut or wrapped into another length.
+SQLSMALLINT ConnectLength(const std::string& text, const char* what) {
+  constexpr size_t kMax = 32767;
+  if (text.size() > kMax) {
+    throw DatabaseError(std::string(what) + " ist " + std::to_string(text.size()) +
+                            " Zeichen lang, moeglich sind hoechstens " + std::to_string(kMax),
+                        "HY090");
+  }
+  return static_cast<SQLSMALLINT>(text.size());
 }
 
 }  // namespace
@@ -41,7 +55,9 @@ Database::Database()
              "BLOBS TO CACHE=64",          // unused
              "PASSWORD="} {}
 
-Database::~Database() { Close(); }
+// The run is ending anyway when the module goes with the connection open:
+// nothing is left to report a failed disconnect to.
+Database::~Database() { static_cast<void>(Disconnect()); }
 
 void Database::SetAliasName(std::string name) {
   if (Connected()) {
@@ -93,11 +109,11 @@ void Database::Open() {
     // Name, user and password go as separate arguments: none of them can add
     // attributes the way a connection string could.
     odbc::Check(SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
-                           static_cast<SQLSMALLINT>(dsn.size()),
+                           ConnectLength(dsn, "Der Name der Datenquelle"),
                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
-                           static_cast<SQLSMALLINT>(user.size()),
+                           ConnectLength(user, "Der Benutzername"),
                            reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
-                           static_cast<SQLSMALLINT>(password.size())),
+                           ConnectLength(password, "Das Passwort")),
                 dbc, "SQLConnect");
 
     if (settings.readOnly) {
@@ -112,11 +128,31 @@ void Database::Open() {
   }
 }
 
-void Database::Close() {
+std::optional<DatabaseError> Database::Disconnect() {
   for (Query* query : queries_) query->Unprepare();
-  if (dbc_) SQLDisconnect(dbc_->get());
+  std::optional<DatabaseError> failure;
+  if (dbc_) {
+    const SQLRETURN rc = SQLDisconnect(dbc_->get());
+    if (!SQL_SUCCEEDED(rc)) {
+      std::string sqlstate;
+      std::string text = odbc::Diagnostics(SQL_HANDLE_DBC, dbc_->get(), &sqlstate);
+      if (text.empty()) {
+        text = "SQLDisconnect fehlgeschlagen (ODBC-Rueckgabewert " + std::to_string(rc) + ")";
+      }
+      text = Masked(text, sqlstate, ParamValue("PASSWORD"));
+      failure.emplace(text, sqlstate, kStatusUnexpected,
+                      "Exception bei Datenbank Disconnect\n" + text + "\n\n");
+    }
+  }
   dbc_.reset();
   env_.reset();
+  return failure;
+}
+
+// A driver that cannot end the session (an open transaction, for one) may
+// not have done what the statement asked of it.
+void Database::Close() {
+  if (std::optional<DatabaseError> failure = Disconnect()) throw *failure;
 }
 
 // --- Query ----------------------------------------------------------------
@@ -220,11 +256,21 @@ void Query::Open() {
   }
   SQLRETURN rc = SQLExecute(stmt.get());
   if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+  // Results before the first with columns (row counts of SET, of procedures
+  // without SET NOCOUNT ON, of the statements before a SELECT) are passed
+  // over, as ODBC clients do.
+  resultsPassedOver_ = 0;
   SQLSMALLINT columns = 0;
-  odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
-  if (columns <= 0) {
-    SQLFreeStmt(stmt.get(), SQL_CLOSE);
-    throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
+  for (;;) {
+    odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+    if (columns > 0) break;
+    rc = SQLMoreResults(stmt.get());
+    if (rc == SQL_NO_DATA) {
+      SQLFreeStmt(stmt.get(), SQL_CLOSE);
+      throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
+    }
+    odbc::Check(rc, stmt, "SQLMoreResults");
+    ++resultsPassedOver_;
   }
   columns_ = columns;
   active_ = true;
@@ -256,42 +302,20 @@ const std::string& Query::Field::AsString() const {
 
 // Drivers hand out the columns of a record in ascending order and each only
 // once, so the record is read lazily from left to right and kept. A column is
-// read in pieces until it ends or ColumnLimit + 1 bytes are there; the rest is
-// left with the driver.
+// read until it ends or ColumnLimit + 1 bytes are there; the rest is left with
+// the driver.
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   const SQLHSTMT stmt = stmt_->get();
   const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
-  // Room for a piece (its terminating zero included) that does not go past keep.
-  const auto capped = [keep](size_t wanted, size_t got) {
-    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
-  };
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
-    std::string value;
-    size_t got = 0;
-    size_t room = capped(256, got);  // first guess; the driver tells the rest's size
-    for (;;) {
-      value.resize(got + room);
-      SQLLEN indicator = 0;
-      SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, value.data() + got,
-                                static_cast<SQLLEN>(room), &indicator);
-      if (rc == SQL_NO_DATA) break;
-      odbc::Check(rc, *stmt_, "SQLGetData");
-      if (indicator == SQL_NULL_DATA) break;
-      const bool truncated = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room);
-      if (!truncated) {
-        got += static_cast<size_t>(indicator);
-        break;
-      }
-      got += room - 1;  // the driver ends each piece with a terminating zero
-      if (got >= keep) break;
-      room = capped(
-          indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
-          got);
-    }
-    value.resize(got);
-    record_.push_back(std::move(value));
+    const auto next = [stmt, column](char* buffer, SQLLEN room) {
+      DriverAnswer answer;
+      answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
+      return answer;
+    };
+    record_.push_back(ReadColumn(next, keep, stmt));
   }
 }
 

@@ -42,7 +42,8 @@ class Database {
   bool Connected() const { return dbc_.has_value(); }
   // Connects with SQLConnect; a failure throws ConnectError.
   void Open();
-  // Closes every query on the connection first.
+  // Closes every query on the connection first; a failed disconnect throws
+  // DatabaseError (the handles are let go all the same).
   void Close();
 
   // The value of the first entry that begins with name followed by "=".
@@ -52,6 +53,10 @@ class Database {
 
  private:
   friend class Query;
+  // Closes the queries and the connection; the error when the driver could
+  // not disconnect.
+  std::optional<DatabaseError> Disconnect();
+
   std::string aliasName_;
   std::optional<odbc::Handle> env_;
   std::optional<odbc::Handle> dbc_;
@@ -96,8 +101,11 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
-  // Executes; a statement that gives no result set throws DatabaseError.
+  // Executes and stands on the first result with columns; a statement that
+  // gives none throws DatabaseError.
   void Open();
+  // How many results without columns Open passed over.
+  int ResultsPassedOver() const { return resultsPassedOver_; }
   // Fetches the first record; false when there is none.
   bool FindFirst();
 
@@ -138,6 +146,7 @@ class Query {
   bool active_ = false;
   bool onRecord_ = false;
   int columns_ = 0;
+  int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
 };

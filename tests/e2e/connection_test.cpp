@@ -41,6 +41,21 @@ TEST_P(Connection, TraceStopsBeforeReadFirst) {
   EXPECT_EQ(result.out.find("ReadFirst"), std::string::npos);
 }
 
+// A login longer than SQLConnect takes is refused, not cut: 65539 bytes would
+// reach the driver as 3.
+TEST_P(Connection, LoginTooLongForSQLConnectGives10) {
+  Define(CustomerSection());
+  box_.Write("cred.txt",
+             CredentialsText(backend_.user, std::string(65539, 'p'), backend_.dsn, backend_.dbSys));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("KUNDE", "123");
+  EXPECT_EQ(result.status, 10);
+  EXPECT_EQ(result.out,
+            "Exception bei Datenbank Connect\n"
+            "Das Passwort ist 65539 Zeichen lang, moeglich sind hoechstens 32767\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+}
+
 SELTOBAT_ON_ALL_BACKENDS(Connection);
 
 // The server logins: a wrong password is refused with the server's reason,

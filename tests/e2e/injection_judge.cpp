@@ -13,10 +13,17 @@ namespace {
 
 constexpr char kPlaceholder[] = "$parm01";
 
-// One text literal of the engine's dialect: quotes doubled (MariaDB reads
-// backslash escapes, so backslashes doubled too), line breaks as character
-// functions so that the statement stays on one line of the query definition.
-std::string TextLiteral(const std::string& engine, const std::string& text) {
+// Whether the data source reads a backslash in '...' as an escape: MariaDB's
+// default SQL mode, PostgreSQL with standard_conforming_strings off.
+bool BackslashEscapes(const std::string& backend) {
+  return backend == "pg_nonstd" || (EngineOf(backend) == "maria" && backend != "maria_nbe");
+}
+
+// One text literal of the data source's dialect: quotes doubled (backslashes
+// too where they escape), line breaks as character functions so that the
+// statement stays on one line of the query definition.
+std::string TextLiteral(const std::string& backend, const std::string& text) {
+  const std::string engine = EngineOf(backend);
   std::vector<std::string> parts;
   std::string quoted;
   const auto flush = [&] {
@@ -32,7 +39,7 @@ std::string TextLiteral(const std::string& engine, const std::string& text) {
                                           : "char(" + code + ")");
     } else {
       if (c == '\'') quoted += '\'';
-      if (c == '\\' && engine == "maria") quoted += '\\';
+      if (c == '\\' && BackslashEscapes(backend)) quoted += '\\';
       quoted += c;
     }
   }
@@ -51,9 +58,27 @@ std::string WithPlaceholder(const Template& t) {
   return t.head + t.lead + t.open + t.inner + kPlaceholder + t.innerAfter + t.close + t.tail;
 }
 
+// Pieces of text joined by the engine.
+std::string Joined(const std::string& backend, const std::vector<std::string>& pieces) {
+  const bool maria = EngineOf(backend) == "maria";
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    joined += (joined.empty() ? "" : maria ? ", " : " || ") + piece;
+  }
+  return maria ? "concat(" + joined + ")" : "(" + joined + ")";
+}
+
 // The template with the key value as data.
 std::string Reference(const std::string& engine, const Template& t, const std::string& key) {
+  if (t.escapesOnly && !BackslashEscapes(engine)) {
+    return t.head + t.lead + t.open + t.inner + t.innerAfter + t.close + t.tail;
+  }
   switch (t.role) {
+    case Role::kSplitLiteral:
+      return t.head + t.lead +
+             Joined(engine, {t.open + t.inner + t.close, TextLiteral(engine, key),
+                             t.open + t.innerAfter + t.close}) +
+             t.tail;
     case Role::kCode:
       return t.head + t.lead + TextLiteral(engine, key) + t.tail;
     case Role::kLiteral:
@@ -116,10 +141,10 @@ Outcome RunChecked(CaseRunner& runner, const std::string& queryDefinition,
 
 }  // namespace
 
-void JudgeTemplate(const std::string& engine, const Template& t, CaseRunner& runner) {
+void JudgeTemplate(const std::string& backend, const Template& t, CaseRunner& runner) {
   const std::string statement = WithPlaceholder(t);
   const std::vector<std::string> fields = {"name", "ort"};
-  const std::string stateSection = Section("S", {StateQuery(engine)}, {"state"});
+  const std::string stateSection = Section("S", {StateQuery(EngineOf(backend))}, {"state"});
   // The list of tables and the checksums of their contents.
   const auto state = [&] {
     const Outcome outcome = RunChecked(runner, stateSection, "S", "");
@@ -128,15 +153,17 @@ void JudgeTemplate(const std::string& engine, const Template& t, CaseRunner& run
   };
   const std::string before = state();
 
-  for (const std::string& key : HostileKeys()) {
-    const std::string reference = Reference(engine, t, key);
+  const std::vector<std::string>& keys =
+      t.role == Role::kSplitLiteral || t.escapesOnly ? ReadingKeys() : HostileKeys();
+  for (const std::string& key : keys) {
+    const std::string reference = Reference(backend, t, key);
     ASSERT_EQ(reference.find("$parm"), std::string::npos) << reference;
     ASSERT_EQ(reference.find_first_of("\r\n"), std::string::npos) << reference;
     const std::string definition =
         Section("T", {statement}, fields) + Section("R", {reference}, fields);
     const Outcome expected = RunChecked(runner, definition, "R", key);
     const Outcome run = RunChecked(runner, definition, "T", key);
-    SCOPED_TRACE(engine + ": " + statement + "\n  key value " + Shown(key) + "\n  reference " +
+    SCOPED_TRACE(backend + ": " + statement + "\n  key value " + Shown(key) + "\n  reference " +
                  reference + "\n  reference run: " + Describe(expected) +
                  "\n  run:           " + Describe(run));
 

@@ -39,7 +39,8 @@ class CaseRunner {
                       const std::string& key) = 0;
 };
 
-// Every hostile key value with template t on engine ("sqlite", "pg", "maria").
-void JudgeTemplate(const std::string& engine, const Template& t, CaseRunner& runner);
+// Every key value of the template's kind (hostile, or those that test a
+// reading) with template t on a data source (a backend's name, TestEnv::Named).
+void JudgeTemplate(const std::string& backend, const Template& t, CaseRunner& runner);
 
 }  // namespace seltobat::test
