@@ -17,7 +17,9 @@ build: deps
 
 # The loop while editing: rebuilds what changed, then the unit tests and the
 # SQLite cases of the other suites, with no server started.
-check: build
+check: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target seltobat unit_tests db_tests e2e_tests corpus_tests
 	@scripts/check.sh $(BUILD)
 
 # Every build and every suite, phase by phase with the time of each

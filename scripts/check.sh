@@ -9,9 +9,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 env=$PWD/$build/check-env
 logs=$build/check-logs
-shards=6
+shards=8
 
-[ -f "$env/testenv.env" ] || tests/env/testenv.sh down "$env" >/dev/null || exit 1
+# Made once, and again when the script that makes it changed.
+if ! [ "$env/testenv.env" -nt tests/env/testenv.sh ]; then
+  tests/env/testenv.sh down "$env" >/dev/null || exit 1
+fi
 export SELTOBAT_TESTENV=$env
 rm -rf "$logs"
 mkdir -p "$logs"
