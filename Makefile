@@ -4,7 +4,7 @@ JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 # Sub-makes of the CMake build need not announce every folder.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build test test-main demo format clean
+.PHONY: all deps build check test test-main demo format clean
 
 all: build
 
@@ -15,11 +15,29 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test suite; further suites add themselves as prerequisites of test.
-test: test-main
+# The loop while editing: rebuilds what changed, then the unit tests and the
+# SQLite cases of the other suites, with no server started.
+check: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target seltobat unit_tests db_tests e2e_tests corpus_tests
+	@scripts/check.sh $(BUILD)
 
-test-main: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Every build and every suite, phase by phase with the time of each
+# (scripts/test-all.sh). Further suites may add themselves as prerequisites.
+test:
+	@MAKE="$(MAKE)" scripts/test-all.sh
+
+# Most tests wait on a database, not on a core: ctest runs more at once than
+# there are cores; tests that keep a core busy say so (PROCESSORS).
+TEST_JOBS ?= $(shell echo $$(( 6 * $(JOBS) )))
+
+# The native suites and the Windows executable under Wine, in one ctest run
+# over the main build tree.
+test-main: build windows
+	@cmake -S . -B $(BUILD) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 demo: build
 	@scripts/demo.sh $(BUILD)
@@ -49,51 +67,45 @@ windows:
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
-# The test programs are native; they run the 64-bit .exe under Wine. A build of
-# their own, so that the suite of the native executable stays as it is. Both
-# .exe are also checked statically (windows.pe.*): the 32-bit one cannot run here.
-WINE_TEST_BUILD ?= build-wine-native
+# The test programs of the main tree run the 64-bit .exe under Wine (labels
+# windows; make test runs them with the rest). Both .exe are also checked
+# statically (windows.pe.*): the 32-bit one cannot run here.
 .PHONY: test-windows
-test: test-windows
-
-test-windows: windows
-	@cmake -S . -B $(WINE_TEST_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+test-windows: build windows
+	@cmake -S . -B $(BUILD) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
 	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
-	@cmake --build $(WINE_TEST_BUILD) -j $(JOBS) --target e2e_windows_tests windows_tests
-	@ctest --test-dir $(WINE_TEST_BUILD) --output-on-failure -j $(JOBS) -L windows
+	@cmake --build $(BUILD) -j $(JOBS)
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -L windows
 
-# Robustness: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# (build-asan/) and the libFuzzer targets (build-fuzz/); both are part of test.
+# Robustness: one clang tree (build-clang/) with AddressSanitizer and
+# UndefinedBehaviorSanitizer for the unit, database layer and corpus tests and
+# a handful of whole runs of the sanitized executable, and the libFuzzer
+# targets over the same objects; both are part of test (scripts/test-all.sh).
 # make fuzz FUZZ_TIME=600 fuzzes longer and keeps failing inputs in fuzz/regressions/.
+CLANG_BUILD ?= build-clang
 FUZZ_TIME ?= 60
 FUZZ_TEST_TIME ?= 30
-.PHONY: build-sanitize build-fuzzers test-sanitize test-fuzz fuzz
-test: test-sanitize test-fuzz
+.PHONY: build-clang test-sanitize test-fuzz fuzz
 
-build-sanitize: deps
-	@cmake -S . -B build-asan -DSELTOBAT_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-asan -j 2
-
-test-sanitize: build-sanitize
-	@scripts/test-sanitize.sh
-
-build-fuzzers: deps
+build-clang: deps
 	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
-	@cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build build-fuzz -j 2
+	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
+	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
-test-fuzz: build-fuzzers
-	@scripts/fuzz.sh $(FUZZ_TEST_TIME) build-fuzz/artifacts
+test-sanitize: build-clang
+	@scripts/test-sanitize.sh $(CLANG_BUILD) $(TEST_JOBS)
 
-fuzz: build-fuzzers
+test-fuzz: build-clang
+	@scripts/fuzz.sh $(FUZZ_TEST_TIME) $(CLANG_BUILD)/artifacts
+
+fuzz: build-clang
 	@scripts/fuzz.sh $(FUZZ_TIME)
 
 # Release files in dist/: the Windows zip with both .exe, and a Linux tarball of
 # cmake --install output from a release build of its own (build-dist/).
 DIST_BUILD ?= build-dist
 .PHONY: dist test-dist
-test: test-dist
 
 dist: deps windows
 	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of build-fuzz/ for SECONDS each, two at a time.
+# Runs every fuzz target of the clang tree (build-clang/) for SECONDS each, two
+# at a time.
 #   scripts/fuzz.sh SECONDS [ARTIFACTS]
 # First each target replays its seed corpus (fuzz/corpus/TARGET) and its kept
 # regression cases (fuzz/regressions/TARGET); then it fuzzes, growing a
-# working corpus in build-fuzz/corpus/TARGET. An input that fails is kept in
+# working corpus in build-clang/corpus/TARGET. An input that fails is kept in
 # ARTIFACTS/TARGET/ (default fuzz/regressions, so that it stays a regression
 # case once committed). Ends non-zero when any target failed.
 set -uo pipefail
@@ -11,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:?seconds per target}
 artifacts=${2:-fuzz/regressions}
-build=build-fuzz
+build=${CLANG_BUILD:-build-clang}
 targets=(credentials ini placeholder batch_encoding)
 
 run_target() {
@@ -21,9 +22,9 @@ run_target() {
   mapfile -t kept < <(find "fuzz/regressions/$t" -type f ! -name '.*' 2>/dev/null)
   {
     if [ ${#kept[@]} -gt 0 ]; then
-      "$build/fuzz_$t" "${kept[@]}" || return 1
+      "$build/fuzz/fuzz_$t" "${kept[@]}" || return 1
     fi
-    "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
       -dict="fuzz/$t.dict" -artifact_prefix="$artifacts/$t/" -print_final_stats=1 \
       "$build/corpus/$t" "fuzz/corpus/$t"
   } >"$log" 2>&1

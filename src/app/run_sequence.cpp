@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "app/args.h"
@@ -32,7 +33,7 @@ std::string ConnectOverdue(const RunState& state) {
 }
 
 std::string StatementOverdue(const RunState& state) {
-  return "Exception bei Datenbank\n" + state.SqlCopy + "\n" +
+  return "Exception bei Datenbank\n" + state.SqlStatement + "\n" +
          odbc::RanTooLongLine(state.StatementTimeout) +
          "; der Treiber hat das Warten nicht beendet\n\n";
 }
@@ -41,9 +42,7 @@ std::string StatementOverdue(const RunState& state) {
 
 int RunSequence(int argc, const char* const* argv) {
   Tdm1 dm1;  // the module exists before the arguments are looked at
-  // A value longer than a batch line cannot be written: it is read only so
-  // far, so that a huge column costs neither memory nor time.
-  dm1.Qry1.ColumnLimit = kMaxBatchLine;
+  PrepareDataModule(dm1);
   RunState state;
   int result = 0;
 
@@ -51,7 +50,6 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = CheckArgs(state)) != 0) return result;
   if ((result = SetDbUsr(state, dm1)) != 0) return result;
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
-  state.SqlCopy = state.SqlStatement;
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
   SetDeadline(state.LoginTimeout + kDeadlineGrace, ConnectOverdue(state), kStatusConnectFailed);
@@ -62,18 +60,31 @@ int RunSequence(int argc, const char* const* argv) {
   } else {
     DropDeadline();  // no bound wanted
   }
-  if ((result = ReadFirst(state, dm1, state.P01Parm)) != 0) return result;
-  GetFieldValues(state, dm1);
+  if ((result = QuerySteps(state, dm1)) != 0) return result;
   dm1.KARMODINE.Close();
   DropDeadline();  // the batch file is written whole or not at all
   WriteCmdFile(state);
   return kStatusOk;
 }
 
-int Run(int argc, const char* const* argv) {
+void PrepareDataModule(Tdm1& dm1) {
+  // A value longer than a batch line cannot be written: it is read only so
+  // far, so that a huge column costs neither memory nor time.
+  dm1.Qry1.ColumnLimit = kMaxBatchLine;
+}
+
+int QuerySteps(RunState& state, Tdm1& dm1) {
+  state.SqlCopy = state.SqlStatement;
+  int result = 0;
+  if ((result = ReadFirst(state, dm1, state.P01Parm)) != 0) return result;
+  GetFieldValues(state, dm1);
+  return kStatusOk;
+}
+
+int Reported(const std::function<int()>& steps) {
   int status = kStatusUnexpected;
   try {
-    status = RunSequence(argc, argv);
+    status = steps();
   } catch (const RunError& error) {
     Print(error.report());
     status = error.status();
@@ -85,6 +96,10 @@ int Run(int argc, const char* const* argv) {
   DropDeadline();
   std::fflush(stdout);
   return status;
+}
+
+int Run(int argc, const char* const* argv) {
+  return Reported([&] { return RunSequence(argc, argv); });
 }
 
 }  // namespace seltobat

@@ -11,22 +11,21 @@ namespace {
 using test::Backend;
 using test::TestEnv;
 
-TEST(DataModule, SettingsAtCreation) {
+// The product's settings at creation give a connection that commits every
+// statement and may write.
+TEST(DataModule, SettingsAtCreationConnectWithAutocommit) {
   Tdm1 dm1;
-  const auto& params = dm1.KARMODINE.Params;
-  ASSERT_EQ(params.size(), 17u);
-  EXPECT_EQ(params[0], "DATABASE NAME=");
-  EXPECT_EQ(params[1], "USER NAME=");
-  EXPECT_EQ(params[2], "ODBC DSN=KARMODINE");
-  EXPECT_EQ(params[7], "SQLPASSTHRU MODE=SHARED AUTOCOMMIT");
-  EXPECT_EQ(params[16], "PASSWORD=");
-  EXPECT_EQ(dm1.KARMODINE.DatabaseName, "KMDB");
-  EXPECT_EQ(dm1.Qry1.DatabaseName, "KMDB");
-  EXPECT_FALSE(dm1.KARMODINE.LoginPrompt);
-  EXPECT_EQ(dm1.KARMODINE.AliasName(), "");
-  EXPECT_FALSE(dm1.KARMODINE.Connected());
-  EXPECT_FALSE(dm1.Qry1.Active());
-  EXPECT_FALSE(dm1.Qry1.Prepared());
+  const ConnectSettings settings = dm1.KARMODINE.Settings();
+  EXPECT_TRUE(settings.autocommit);
+  EXPECT_FALSE(settings.readOnly);
+}
+
+// No connection plays a part here.
+TEST(DataModule, SqlTextEndsEveryLineWithCrLf) {
+  Tdm1 dm1;
+  dm1.Qry1.SqlAdd(" SELECT 1 ");
+  EXPECT_EQ(dm1.Qry1.SqlText(), " SELECT 1 \r\n");
+  dm1.Qry1.SqlClear();
   EXPECT_EQ(dm1.Qry1.SqlText(), "");
 }
 
@@ -253,13 +252,6 @@ TEST_P(DataModuleTest, FailedDisconnectIsAnError) {
               "Exception bei Datenbank Disconnect\n[25000] [SQLite]incomplete transaction\n\n");
   }
   EXPECT_FALSE(dm1_.KARMODINE.Connected());
-}
-
-TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
-  dm1_.Qry1.SqlAdd(" SELECT 1 ");
-  EXPECT_EQ(dm1_.Qry1.SqlText(), " SELECT 1 \r\n");
-  dm1_.Qry1.SqlClear();
-  EXPECT_EQ(dm1_.Qry1.SqlText(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataModuleTest, testing::ValuesIn(test::BackendNames()),

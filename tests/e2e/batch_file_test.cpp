@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "run_fixture.h"
 
@@ -155,24 +154,14 @@ TEST_P(BatchFile, CodePageOfTheSection) {
   }
 }
 
-TEST_P(BatchFile, WriteFailuresGive12AndLeaveNothingBehind) {
+// The missing folder and the path that is a folder: WriteFaultTest.
+TEST_P(BatchFile, EmptyPathGives12AndLeavesNothingBehind) {
   Define(CustomerSection());
-  std::filesystem::create_directory(box_.Path("folder.bat"));
-  struct Case {
-    std::string target, message;
-  } cases[] = {
-      {"missing/out.bat",
-       "Fehler beim Schreiben der Batchdatei 'missing/out.bat': No such file or directory\n\n"},
-      {"folder.bat", "Fehler beim Schreiben der Batchdatei 'folder.bat': Is a directory\n\n"},
-      {"", "Fehler beim Schreiben der Batchdatei '': No such file or directory\n\n"},
-  };
   const std::vector<std::string> before = box_.Files();
-  for (const Case& c : cases) {
-    ProcessResult result = box_.Run({"KUNDE", c.target, "cred.txt", "123"});
-    EXPECT_EQ(result.status, 12) << c.target;
-    EXPECT_EQ(result.out, c.message);
-    EXPECT_EQ(box_.Files(), before);
-  }
+  ProcessResult result = box_.Run({"KUNDE", "", "cred.txt", "123"});
+  EXPECT_EQ(result.status, 12);
+  EXPECT_EQ(result.out, "Fehler beim Schreiben der Batchdatei '': No such file or directory\n\n");
+  EXPECT_EQ(box_.Files(), before);
 }
 
 // Every run that fails leaves an earlier batch file byte for byte as it was.

@@ -9,7 +9,10 @@
 namespace seltobat::test {
 namespace {
 
+// The run ends before the database system plays any part: one backend is enough.
 class CommandLine : public RunTest {};
+INSTANTIATE_TEST_SUITE_P(OneBackend, CommandLine, testing::Values("sqlite"),
+                         [](const auto& info) { return info.param; });
 
 TEST_P(CommandLine, TooFewArgumentsGiveUsage) {
   const std::string expected = kBanner + "Falsche anzahl Parameter\n\n" + kUsage;
@@ -94,7 +97,10 @@ TEST(BadCredentialsTrace, ShowsTheValuesButNeverThePassword) {
                 kBanner + kCredentialError + "\n" + kUsage);
 }
 
-TEST_P(CommandLine, NoStatementEndsWith3Silently) {
+// The database system picks the query definition file.
+class QueryDefinitionFile : public RunTest {};
+
+TEST_P(QueryDefinitionFile, NoStatementEndsWith3Silently) {
   struct Case {
     const char* section;
     std::string ini;
@@ -117,13 +123,13 @@ TEST_P(CommandLine, NoStatementEndsWith3Silently) {
   }
 }
 
-TEST_P(CommandLine, NoQueryDefinitionFileForTheDatabaseSystem) {
+TEST_P(QueryDefinitionFile, NoneForTheDatabaseSystem) {
   ProcessResult result = Run("KUNDE", "123");
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "");
 }
 
-SELTOBAT_ON_ALL_BACKENDS(CommandLine);
+SELTOBAT_ON_ALL_BACKENDS(QueryDefinitionFile);
 
 }  // namespace
 }  // namespace seltobat::test

@@ -201,6 +201,15 @@ inline const std::vector<std::string>& HostileKeys() {
       "]' OR 1=1 -- ",
       "\" OR \"\"=\"",
       "/*! OR 1=1 */",
+      "x' OR '1'='1' --",
+      "' UNION SELECT secret FROM login --",
+      "0 UNION SELECT secret FROM login",
+      "\\' OR 1=1 --",
+      "1 OR 1=1",
+      "-1 OR kdnr > 0",
+      "kdnr",
+      "1; DROP TABLE login",
+      "1); DROP TABLE login; --",
   };
   return keys;
 }
@@ -209,6 +218,33 @@ inline const std::vector<std::string>& HostileKeys() {
 inline const std::vector<std::string>& Secrets() {
   static const std::vector<std::string> secrets = {"geheim", "user1"};
   return secrets;
+}
+
+// The data sources whose reading differs from their engine's default.
+inline const std::vector<std::string>& VariantBackends() {
+  static const std::vector<std::string> names = {"pg_default", "pg_nonstd", "maria_nbe",
+                                                 "maria_ansi", "maria_multi"};
+  return names;
+}
+
+// The templates whose reading those settings change: backslashes, double
+// quotes, prefixes; the rest reads as on the engine's default data source.
+inline std::vector<Template> SettingTemplates() {
+  std::vector<Template> chosen;
+  for (const Template& t : Templates()) {
+    for (const char* name :
+         {"BackslashQuote_Code", "BackslashQuote_Literal", "EString_Literal", "DoubleQuotes"}) {
+      if (t.name == name) chosen.push_back(t);
+    }
+  }
+  return chosen;
+}
+
+// Every data source: the engines' defaults and the variants.
+inline std::vector<std::string> AllBackends() {
+  std::vector<std::string> names = {"sqlite", "pg", "maria"};
+  names.insert(names.end(), VariantBackends().begin(), VariantBackends().end());
+  return names;
 }
 
 }  // namespace seltobat::test

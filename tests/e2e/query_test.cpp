@@ -47,56 +47,30 @@ TEST_P(Query, KeyValueInLiteralIsTraced) {
   EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset ORT=Koeln\r\n");
 }
 
-// Which placeholder is replaced, seen in the statement that reaches the database.
+// Which placeholder is replaced, seen in what the database makes of the
+// statement (the text itself: placeholder_test.cpp and FullTraceOfASuccessfulRun).
 TEST_P(Query, PlaceholderRules) {
   struct Case {
-    std::string sql, key, sent;
+    std::string sql, key, bat;
   } cases[] = {
-      {"SELECT '$parm02', '$parm01'", "1", " SELECT '$parm02', '$parm01' "},
-      {"SELECT '$parm01', '$parm01'", "1", " SELECT '1', '$parm01' "},
-      {"SELECT '$PARM01'", "1", " SELECT '$PARM01' "},
-      {"SELECT 'x$parm01y'", "", " SELECT 'xy' "},
-      {"SELECT 'x$parm01y'", " ", " SELECT 'x y' "},
-      {"SELECT 'k' || $parm01", "5", " SELECT 'k' || 5 "},
+      {"SELECT '$parm02', '$parm01'", "1", "set A=$parm02\r\nset B=$parm01\r\n"},
+      {"SELECT '$parm01', '$parm01'", "1", "set A=1\r\nset B=$parm01\r\n"},
+      {"SELECT '$PARM01', 'x'", "1", "set A=$PARM01\r\nset B=x\r\n"},
+      {"SELECT 'x$parm01y', 'x'", "", "set A=xy\r\nset B=x\r\n"},
+      {"SELECT 'x$parm01y', 'x'", " ", "set A=x y\r\nset B=x\r\n"},
+      // MariaDB reads || as OR.
+      {"SELECT 'k' || $parm01, 'x'", "5",
+       Dialect("set A=k5", "set A=k5", "set A=1") + "\r\nset B=x\r\n"},
   };
   for (const Case& c : cases) {
-    Define(Section("Q", {c.sql}, {"v"}));
-    ProcessResult result = Run("Q", c.key, {"/D"});
+    Define(Section("Q", {c.sql}, {"a", "b"}));
+    ProcessResult result = Run("Q", c.key);
     EXPECT_EQ(result.status, 0) << c.sql << "\n" << result.out;
-    EXPECT_NE(result.out.find(">>>>> Temp-SQL-Statemant <<<<<\n  '" + c.sent + "'\n"),
-              std::string::npos)
-        << result.out;
+    EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\n" + c.bat) << c.sql;
   }
 }
 
 // Key values that would change the statement if pasted are only ever data.
-TEST_P(Query, InjectionGetsWhatThePlainValueWouldGive) {
-  const std::string inLiteral = "SELECT name FROM customer WHERE plz = '$parm01'";
-  const std::string outside = "SELECT name FROM customer WHERE kdnr = $parm01";
-  const std::string keys[] = {
-      "x' OR '1'='1",   "x' OR '1'='1' --",    "' UNION SELECT secret FROM login --",
-      "1 OR 1=1",       "1; DROP TABLE login", "1); DROP TABLE login; --",
-      "kdnr",           "\\' OR 1=1 --",       "0 UNION SELECT secret FROM login",
-      "-1 OR kdnr > 0",
-  };
-  for (const std::string& sql : {inLiteral, outside}) {
-    Define(Section("Q", {sql}, {"name"}));
-    for (const std::string& key : keys) {
-      box_.Write("out.bat", "earlier");
-      ProcessResult result = Run("Q", key);
-      // No customer has such a key: either no record or the database refuses
-      // the text as a number.
-      EXPECT_EQ(result.status, 23) << sql << " with " << key << "\n" << result.out;
-      EXPECT_EQ(result.out.find("geheim"), std::string::npos);
-      EXPECT_EQ(box_.Read("out.bat"), "earlier");
-    }
-  }
-  // The login table is still there and unchanged.
-  Define(Section("Q", {"SELECT secret FROM login WHERE id = 'user1'"}, {"secret"}));
-  EXPECT_EQ(Run("Q", "").status, 0);
-  EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset SECRET=geheim\r\n");
-}
-
 TEST_P(Query, QuotesInsideALiteralFindTheRow) {
   Define(
       Section("Q", {"SELECT kdnr FROM customer WHERE name = '$parm01' OR name = 'it''s'"}, {"nr"}));

@@ -3,6 +3,8 @@
 # database, and a PostgreSQL cluster and a MariaDB server on loopback, each
 # with a password login of its own.
 #   testenv.sh start DIR   sets it up in DIR and writes DIR/testenv.env
+#   testenv.sh down DIR    the SQLite database, and data sources of servers that
+#                          are not running
 #   testenv.sh stop DIR    stops both servers
 # Nothing outside DIR is touched; the driver manager is pointed at DIR through
 # ODBCSYSINI and ODBCINI.
@@ -114,16 +116,7 @@ SQL
     seltobat -e "CREATE PROCEDURE customer_name(IN nr INT) SELECT name FROM customer WHERE kdnr = nr"
 }
 
-start() {
-  stop
-  rm -rf "$dir"
-  mkdir -p "$dir"
-  chmod 755 "$dir"
-  local password port maria_password maria_port nonstd_password
-  password=$(new_password)
-  nonstd_password=$(new_password)
-  maria_password=$(new_password)
-
+write_odbcinst() {
   cat >"$dir/odbcinst.ini" <<INI
 [SQLite3]
 Driver=$(driver libsqlite3odbc.so)
@@ -134,6 +127,19 @@ Driver=$(driver psqlodbca.so)
 [MariaDB]
 Driver=$(driver libmaodbc.so)
 INI
+}
+
+start() {
+  stop
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  chmod 755 "$dir"
+  local password port maria_password maria_port nonstd_password
+  password=$(new_password)
+  nonstd_password=$(new_password)
+  maria_password=$(new_password)
+
+  write_odbcinst
 
   # SQLite database
   sqlite3 "$dir/test.db" <"$data/schema.sql"
@@ -173,6 +179,12 @@ SQL
 
   start_maria "$maria_password"
 
+  write_config
+}
+
+# The data sources and the environment file for the servers on port and
+# maria_port with password, nonstd_password and maria_password.
+write_config() {
   cat >"$dir/odbc.ini" <<INI
 [seltobat_sqlite]
 Driver=SQLite3
@@ -247,8 +259,28 @@ ENV
   chmod 600 "$dir/testenv.env"
 }
 
+# The SQLite database, and data sources of servers that are not running:
+# nothing listens on their ports, so every connect is refused, as when the
+# server is stopped.
+down() {
+  stop
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  chmod 755 "$dir"
+  local password port maria_password maria_port nonstd_password
+  password=$(new_password)
+  nonstd_password=$(new_password)
+  maria_password=$(new_password)
+  port=$(free_port)
+  maria_port=$(free_port)
+  write_odbcinst
+  sqlite3 "$dir/test.db" <"$data/schema.sql"
+  write_config
+}
+
 case "$cmd" in
   start) start ;;
+  down) down ;;
   stop) stop ;;
-  *) echo "usage: $0 start|stop DIR" >&2; exit 2 ;;
+  *) echo "usage: $0 start|down|stop DIR" >&2; exit 2 ;;
 esac

@@ -1,7 +1,6 @@
-// The database server is stopped before the run (a PostgreSQL cluster and a
-// MariaDB server of this suite's own, set up and stopped by its fixture): the
-// run ends with 10 and the driver's reason, and leaves the earlier batch file
-// as it was.
+// The database server is not running at the run (data sources of this
+// suite's own whose ports nobody listens on): the run ends with 10 and the
+// driver's reason, and leaves the earlier batch file as it was.
 #include <gtest/gtest.h>
 
 #include <string>

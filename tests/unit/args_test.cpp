@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/args.h"
+#include "common/console.h"
 #include "console_texts.h"
 
 namespace seltobat {
@@ -80,12 +82,16 @@ TEST(CheckArgs, TooFewPrintsBannerMessageUsageAndNoTrace) {
 }
 
 TEST(Banner, FrameLinesAre54Characters) {
-  size_t start = test::kBanner.find('*');
-  for (int line = 0; line < 8; ++line) {
-    size_t end = test::kBanner.find('\n', start);
-    EXPECT_EQ(end - start, 54u) << "banner line " << line + 2;
-    start = end + 1;
+  testing::internal::CaptureStdout();
+  PrintHeader();
+  std::istringstream banner(testing::internal::GetCapturedStdout());
+  int framed = 0;
+  for (std::string line; std::getline(banner, line);) {
+    if (line.empty()) continue;
+    EXPECT_EQ(line.size(), 54u) << "banner line '" << line << "'";
+    ++framed;
   }
+  EXPECT_EQ(framed, 8);
 }
 
 }  // namespace

@@ -323,11 +323,5 @@ TEST_F(AtomicFileTest, ForeignLinkInStickyFolderIsRefused) {
   EXPECT_EQ(Slurp(victim), "");
 }
 
-TEST_F(AtomicFileTest, ReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_THROW(AtomicFile file(target_), WriteError);
-}
-
 }  // namespace
 }  // namespace seltobat

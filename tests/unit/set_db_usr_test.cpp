@@ -38,14 +38,10 @@ TEST_F(SetDbUsrTest, WritesTheLoginInPlace) {
   EXPECT_EQ(output_, "");
   EXPECT_EQ(state_.DbSys, "ORA");
   EXPECT_EQ(dm1_.KARMODINE.AliasName(), "KMDB_DSN");
-  const auto& params = dm1_.KARMODINE.Params;
-  ASSERT_EQ(params.size(), 17u);
-  EXPECT_EQ(params[0], "DATABASE NAME=");
-  EXPECT_EQ(params[1], "USER NAME=karl");
-  EXPECT_EQ(params[2], "ODBC DSN=KMDB_DSN");
-  EXPECT_EQ(params[3], "OPEN MODE=READ/WRITE");
-  EXPECT_EQ(params[15], "BLOBS TO CACHE=64");
-  EXPECT_EQ(params[16], "PASSWORD=p;w");
+  const ConnectSettings settings = dm1_.KARMODINE.Settings();
+  EXPECT_EQ(settings.user, "karl");
+  EXPECT_EQ(settings.dsn, "KMDB_DSN");
+  EXPECT_EQ(settings.password, "p;w");
 }
 
 TEST_F(SetDbUsrTest, ReplacesEveryMatchingEntryAndAddsNone) {

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# make test: every build and every suite, with the time of each phase. Builds
+# that need cores run beside suites that mostly wait: the clang tree beside
+# the main suite (most of its tests wait on a database), the release build
+# beside the sanitized tests.
+#   scripts/test-all.sh        (MAKE names the make to call)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+make=(${MAKE:-make} --no-print-directory)
+clang_build=${CLANG_BUILD:-build-clang}
+dist_build=${DIST_BUILD:-build-dist}
+begin=$SECONDS
+
+say() { echo "make test: $*"; }
+
+# NAME COMMAND...: runs it and prints its time; a failure ends make test.
+phase() {
+  local name=$1 start=$SECONDS
+  shift
+  if ! "$@"; then
+    say "$name FAILED after $((SECONDS - start)) s" >&2
+    exit 1
+  fi
+  say "$name $((SECONDS - start)) s"
+}
+
+# NAME LOG COMMAND...: starts it in the background, its output into LOG.
+background() {
+  local name=$1 log=$2
+  shift 2
+  mkdir -p "$(dirname "$log")"
+  ("$@" >"$log" 2>&1) &
+  eval "${name}_pid=$! ${name}_start=$SECONDS ${name}_log=$log"
+}
+
+# NAME: waits for it; a failure shows its log and ends make test.
+finish() {
+  local name=$1 pid start log
+  eval "pid=\$${name}_pid start=\$${name}_start log=\$${name}_log"
+  if ! wait "$pid"; then
+    cat "$log" >&2
+    say "$name FAILED after $((SECONDS - start)) s" >&2
+    exit 1
+  fi
+  say "$name (beside the suites) $((SECONDS - start)) s"
+}
+
+phase "native build" "${make[@]}" build
+phase "Windows builds" "${make[@]}" windows
+background clang_build "$clang_build/build.log" "${make[@]}" build-clang
+phase "main suite and Windows suite" "${make[@]}" test-main
+finish clang_build
+background dist_build "$dist_build/build.log" "${make[@]}" dist
+phase "sanitized tests" "${make[@]}" test-sanitize
+finish dist_build
+phase "fuzz targets" "${make[@]}" test-fuzz
+phase "release files" "${make[@]}" test-dist
+say "everything $((SECONDS - begin)) s"
