@@ -166,8 +166,8 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
 
   RunState state;  // as the tool reads the section
   if (GetIniValuesFrom(state, section, path) != 0) {
+    // The tool reads the fields only after a statement.
     report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
-    CheckFields(state, report);
     return report;
   }
   const std::string& statement = state.SqlStatement;
@@ -209,7 +209,9 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
     }
     if (outcome == Outcome::kRefused) handling.back() = std::string(kind.label) + " abgewiesen";
   }
-  report.keyHandling = handling[0] + ", " + handling[1] + ", " + handling[2];
+  report.keyHandling = PutKeyIn(statement, kNumberKey.value).sql == statement
+                           ? "nicht verwendet (kein $parm01)"
+                           : handling[0] + ", " + handling[1] + ", " + handling[2];
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
 
   CheckFields(state, report);
