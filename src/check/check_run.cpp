@@ -49,17 +49,19 @@ int CheckSequence(int argc, const char* const* argv) {
   RunState state;
   bool details = false;
   std::vector<std::string> wanted;
+  bool credentials = false;  // the first argument that is not /D
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i] ? argv[i] : "";
     if (UpperAscii(arg) == "/D") {
       details = true;
-    } else if (state.prmIni.empty() && i == 1) {
+    } else if (!credentials) {
       state.prmIni = arg;
+      credentials = true;
     } else {
       wanted.push_back(arg);
     }
   }
-  if (state.prmIni.empty()) {
+  if (!credentials) {
     Print("Falsche anzahl Parameter\n\n");
     PrintCheckUsage();
     return kStatusUsage;

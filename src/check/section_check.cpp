@@ -11,6 +11,13 @@
 namespace seltobat {
 namespace {
 
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
 // One line for a report: a driver's message may span several.
 std::string OneLine(std::string text) {
   for (char& c : text) {
@@ -132,23 +139,23 @@ void CheckFields(const RunState& state, SectionReport& report) {
   }
 }
 
-// A "$parm" that does not read "$parm01" stays in the statement as it is.
+// Only the first "$parm", and only when it reads "$parm01", takes the key
+// value: any other "$parm" in any letter case stays in the statement as it is.
 void CheckPlaceholder(const std::string& statement, SectionReport& report) {
-  const size_t at = statement.find("$parm");
-  size_t any = std::string::npos;
-  for (size_t i = 0; i + 5 <= statement.size(); ++i) {
-    std::string word = statement.substr(i, 5);
-    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (word == "$parm") {
-      any = i;
-      break;
-    }
+  size_t placeholder = statement.find("$parm");
+  if (placeholder != std::string::npos && statement.compare(placeholder, 7, "$parm01") != 0) {
+    placeholder = std::string::npos;
   }
-  if (any == std::string::npos) return;
-  if (at == any && statement.compare(at, 7, "$parm01") == 0) return;
-  report.findings.push_back(Note("'" + statement.substr(any, 7) +
-                                 "' ist kein Platzhalter: nur das erste $parm, und nur als "
-                                 "$parm01 geschrieben, nimmt den Schluesselwert auf"));
+  const std::string lower = LowerAscii(statement);
+  for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
+    if (at == placeholder) continue;
+    std::string text = "'";
+    text.append(statement, at, 7);
+    text.append(
+        "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben");
+    report.findings.push_back(Note(std::move(text)));
+    return;
+  }
 }
 
 }  // namespace

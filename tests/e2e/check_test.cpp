@@ -48,9 +48,10 @@ class Check : public RunTest {
   // seltobat-check cred.txt ARGS..., in a folder with the tool's query
   // definition file; the first line, which names the file, is checked and
   // cut off.
-  ProcessResult RunCheck(const std::vector<std::string>& more) const {
+  ProcessResult RunCheck(const std::vector<std::string>& more,
+                         const std::string& file = CheckFile()) const {
     check_.WriteCredentials(backend_);
-    check_.Write("seltobat." + backend_.dbSys + ".INI", CheckFile());
+    check_.Write("seltobat." + backend_.dbSys + ".INI", file);
     std::vector<std::string> args = {"cred.txt"};
     args.insert(args.end(), more.begin(), more.end());
     ProcessResult result = check_.Run(args);
@@ -127,10 +128,16 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
 // Named sections, a name that is not in the file, the columns with /D; notes
 // alone leave status 0.
 TEST_P(Check, NamedSectionsAndColumns) {
+  const std::string notes = Entries(
+      "HINWEISE", {"SQL001=SELECT name, ort, plz FROM customer WHERE kdnr = $parm01 OR name = "
+                   "'$PARM01'",
+                   "SQL001=SELECT 1", "FELD01=KD_NAME", "FELD02=kd_name", "FTYP01=C", "FTYP02=C",
+                   "FLEN01=1", "FLEN02=1"});
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string out;
+    std::string file = CheckFile();
   } cases[] = {
       {{"gut"},
        0,
@@ -144,9 +151,22 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "[ZUWENIG]   Spalte 2: - -> FELD02 KD_ORT\n"
        "[FEHLT] Fehler: die Sektion steht nicht in der Abfragedefinition\n"
        "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 Hinweis(e)\n"},
+      {{},
+       0,
+       "[HINWEISE] in Ordnung: 3 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
+       "Text gebunden, Text mit ' gebunden\n"
+       "[HINWEISE] Hinweis: SQL001 steht zweimal (Zeilen 2 und 3): es gilt die erste\n"
+       "[HINWEISE] Hinweis: '$PARM01' nimmt den Schluesselwert nicht auf: nur das erste $parm, "
+       "als $parm01 geschrieben\n"
+       "[HINWEISE] Hinweis: das Ergebnis hat 3 Spalte(n), es sind 2 FELD-Namen: Spalte 3 und "
+       "die folgenden werden nicht gelesen\n"
+       "[HINWEISE] Hinweis: Feld 2: der Name KD_NAME steht schon bei Feld 1, im Aufrufer gilt "
+       "der Wert von Feld 2\n"
+       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 4 Hinweis(e)\n",
+       notes},
   };
   for (const Case& c : cases) {
-    const ProcessResult result = RunCheck(c.args);
+    const ProcessResult result = RunCheck(c.args, c.file);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.status, c.status);
   }
@@ -160,6 +180,32 @@ TEST_P(Check, FailedConnectionEndsWith10) {
   const ProcessResult result = check_.Run({"cred.txt"});
   EXPECT_EQ(result.status, 10);
   EXPECT_NE(result.out.find("Exception bei Datenbank Connect\n[IM002]"), std::string::npos)
+      << result.out;
+}
+
+// Without a credentials file: the usage text. /D may stand anywhere.
+TEST_P(Check, CommandLine) {
+  const std::string usage =
+      "Falsche anzahl Parameter\n\n"
+      "Befehlsformat: \n"
+      "SELTOBAT-CHECK.EXE INI-Dateiname [Sektionsname ...] [/D] \n"
+      "\n"
+      "INI-Dateiname = Dateiname der Entschluesselten KARMODINE-INI \n"
+      "Sektionsname  = zu pruefende Sektion; ohne Angabe jede Sektion \n"
+      "/D            = Spalten des Ergebnisses neben den FELD-Namen zeigen \n"
+      "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"/D"}}) {
+    const ProcessResult result = check_.Run(args);
+    EXPECT_EQ(result.status, 99);
+    EXPECT_EQ(result.out, usage);
+  }
+  check_.WriteCredentials(backend_);
+  check_.Write("seltobat." + backend_.dbSys + ".INI", CheckFile());
+  const ProcessResult result = check_.Run({"/D", "cred.txt", "GUT"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("[GUT]   Spalte 2: ort VARCHAR(200) -> FELD02 KD_ORT\n"),
+            std::string::npos)
       << result.out;
 }
 
