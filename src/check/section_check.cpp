@@ -158,30 +158,11 @@ void CheckPlaceholder(const std::string& statement, SectionReport& report) {
   }
 }
 
-}  // namespace
-
-SectionReport CheckSection(CheckTarget& target, const std::string& path,
-                           const std::vector<IniLine>& lines, const std::string& section,
-                           bool known) {
-  SectionReport report;
-  report.name = section;
-  if (!known) {
-    report.findings.push_back(Error("die Sektion steht nicht in der Abfragedefinition"));
-    return report;
-  }
-  report.findings = LayoutFindings(lines, section);
-
-  RunState state;  // as the tool reads the section
-  if (GetIniValuesFrom(state, section, path) != 0) {
-    // The tool reads the fields only after a statement.
-    report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
-    return report;
-  }
+// Each distinct form of the statement that the key values give is prepared
+// once, until one fails: the others would mostly fail alike. The first that
+// prepares is described.
+void CheckStatementForms(CheckTarget& target, const RunState& state, SectionReport& report) {
   const std::string& statement = state.SqlStatement;
-  CheckPlaceholder(statement, report);
-
-  // Each distinct form of the statement is prepared once, until one fails:
-  // the others would mostly fail alike. The first that prepares is described.
   std::vector<std::string> handling;
   std::vector<std::pair<std::pair<std::string, size_t>, Outcome>> seen;
   bool described = false;
@@ -219,6 +200,29 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
   report.keyHandling = PutKeyIn(statement, kNumberKey.value).sql == statement
                            ? "nicht verwendet (kein $parm01)"
                            : handling[0] + ", " + handling[1] + ", " + handling[2];
+}
+
+}  // namespace
+
+SectionReport CheckSection(CheckTarget& target, const std::string& path,
+                           const std::vector<IniLine>& lines, const std::string& section,
+                           bool known) {
+  SectionReport report;
+  report.name = section;
+  if (!known) {
+    report.findings.push_back(Error("die Sektion steht nicht in der Abfragedefinition"));
+    return report;
+  }
+  report.findings = LayoutFindings(lines, section);
+
+  RunState state;  // as the tool reads the section
+  if (GetIniValuesFrom(state, section, path) != 0) {
+    // The tool reads the fields only after a statement.
+    report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
+    return report;
+  }
+  CheckPlaceholder(state.SqlStatement, report);
+  CheckStatementForms(target, state, report);
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
 
   CheckFields(state, report);
