@@ -3,8 +3,6 @@
 // check of statements that would insert and drop.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "database_state.h"
 #include "run_fixture.h"
 
@@ -18,10 +16,17 @@ std::string Entries(const std::string& name, const std::vector<std::string>& lin
   return text;
 }
 
-// Connector/ODBC names its own and the server's version in its messages.
-std::string WithoutVersions(const std::string& out) {
-  static const std::regex versions(R"(\[ma-[0-9.]+\]\[[^\]\n]*MariaDB[^\]\n]*\])");
-  return std::regex_replace(out, versions, "[MariaDB]");
+// Connector/ODBC names its own and the server's version in its messages:
+// "[ma-3.1.15][10.11.19-MariaDB-...]" becomes "[MariaDB]".
+std::string WithoutVersions(std::string out) {
+  for (size_t at = out.find("[ma-"); at != std::string::npos; at = out.find("[ma-", at + 1)) {
+    const size_t driverEnd = out.find(']', at);
+    if (driverEnd == std::string::npos || out.compare(driverEnd + 1, 1, "[") != 0) continue;
+    const size_t serverEnd = out.find(']', driverEnd + 1);
+    if (serverEnd == std::string::npos) continue;
+    out.replace(at, serverEnd + 1 - at, "[MariaDB]");
+  }
+  return out;
 }
 
 // The query definition file of the check: each section one case.
