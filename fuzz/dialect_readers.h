@@ -4,10 +4,11 @@
 // comment. Each follows its database's lexer where it differs from standard
 // SQL:
 //   mysql      '...' and "..." strings with backslash escapes, `names`, # and
-//              "-- " comments (two dashes and a blank), /* */ that do not
+//              "-- " comments (two dashes and a blank or control byte), /* */ that do not
 //              nest, /*! ... */ and /*M! ... */ whose content is code
-//   postgres   E'...' with backslash escapes, $tag$...$tag$ strings, nested
-//              /* */ comments
+//   postgres   E'...' with backslash escapes, B'...' and X'...' without, $tag$...$tag$ strings,
+//   nested
+//              /* */ comments, -- comments that end at CR or LF
 //   postgres_nonstandard  as postgres with standard_conforming_strings off:
 //              backslash escapes in every '...'
 //   sqlite     [names], `names`, "..." names, /* */ that do not nest
@@ -15,6 +16,7 @@
 //   oracle     q'[...]' and nq'...' quoting, /* */ that do not nest
 #pragma once
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +39,7 @@ struct Dialect {
   bool hashComments = false;           // # to the end of the line
   bool dashCommentNeedsBlank = false;  // -- is a comment only before a blank or control byte
   bool nestedComments = false;         // /* /* */ */
+  bool crEndsLineComment = false;      // a -- comment ends at CR as at LF
   bool executableComments = false;     // /*! and /*M! hold code
   bool escapeStringPrefix = false;     // E'...' with \ escapes
   bool dollarQuotes = false;           // $$...$$ and $tag$...$tag$
@@ -50,6 +53,7 @@ inline const std::vector<Dialect>& Dialects() {
     mysql.hashComments = mysql.dashCommentNeedsBlank = mysql.executableComments = true;
     Dialect postgres{"postgres"};
     postgres.nestedComments = postgres.escapeStringPrefix = postgres.dollarQuotes = true;
+    postgres.crEndsLineComment = true;
     Dialect nonstandard = postgres;
     nonstandard.name = "postgres_nonstandard";
     nonstandard.backslashInLiterals = true;
@@ -121,6 +125,11 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
                TokenStart(sql, i)) {
       read = Read::kLiteral;
       end = QuotedEnd(sql, i + 2, '\'', true);
+    } else if (d.escapeStringPrefix && TokenStart(sql, i) &&
+               (c == 'b' || c == 'B' || c == 'x' || c == 'X') && at(i + 1) == '\'') {
+      // PostgreSQL's bit strings read no backslash escapes, whatever the setting.
+      read = Read::kLiteral;
+      end = QuotedEnd(sql, i + 2, '\'', false);
     } else if (d.oracleQuotes && TokenStart(sql, i) &&
                ((c == 'q' || c == 'Q') ||
                 ((c == 'n' || c == 'N') && (at(i + 1) == 'q' || at(i + 1) == 'Q'))) &&
@@ -155,9 +164,11 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
       }
     } else if (c == '-' && at(i + 1) == '-' &&
                (!d.dashCommentNeedsBlank ||
-                (i + 2 < sql.size() && static_cast<unsigned char>(sql[i + 2]) <= ' '))) {
+                (i + 2 < sql.size() &&
+                 (static_cast<unsigned char>(sql[i + 2]) <= ' ' || sql[i + 2] == 127)))) {
       read = Read::kComment;
       end = Find(sql, "\n", i + 2);
+      if (d.crEndsLineComment) end = std::min(end, Find(sql, "\r", i + 2));
     } else if (d.hashComments && c == '#') {
       read = Read::kComment;
       end = Find(sql, "\n", i + 1);

@@ -1,14 +1,20 @@
 // Key value insertion. Input: the statement, a 0xFF byte, the key value.
-// Properties: the statement comes back unchanged without "$parm01"; a number
+// Properties, for an engine without rules: the statement comes back unchanged
+// without "$parm01"; a text key value is refused only where the statement
+// holds what some database reads otherwise; a number
 // (or an empty key value) is always pasted, never joining the statement into a
 // comment mark under any database's reading; any other key value reaches the
 // SQL only inside one literal under every database's reading (dialect_readers.h)
 // and otherwise only as the one bound parameter; text into a literal whose
 // statement before it is plainly read alike is pasted, not bound; a bound
-// literal gives way to one marker, prefix included.
+// literal gives way to one marker, prefix included. For each known engine
+// (MariaDB, PostgreSQL with and without standard strings, SQLite), nothing is
+// bound and a text key value reads, under that engine's reader, as a literal.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check.h"
 #include "dialect_readers.h"
@@ -152,6 +158,68 @@ void CheckPasted(std::string_view before, std::string_view key, std::string_view
   }
 }
 
+// The tool's reading of a known engine beside the fuzz reader of its dialect.
+struct Engine {
+  const char* reader;
+  seltobat::Dialect dialect;
+};
+
+const std::vector<Engine>& Engines() {
+  static const std::vector<Engine> engines = {
+      {"mysql", seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES"))},
+      {"postgres", seltobat::DialectOf("PostgreSQL", std::string("on"))},
+      {"postgres_nonstandard", seltobat::DialectOf("PostgreSQL", std::string("off"))},
+      {"sqlite", seltobat::DialectOf("SQLite", std::nullopt)},
+  };
+  return engines;
+}
+
+// With a known engine, nothing is bound; what goes in for a text key value is
+// read by that engine's reader as one literal that holds nothing but it (in
+// code) or as part of the literal that opened before it; a number or an empty
+// key value obeys the rules of pasting.
+void CheckEngine(std::string_view statement, size_t at, std::string_view key, bool number,
+                 const Engine& engine) {
+  const seltobat::KeyedStatement result = seltobat::InsertKeyValue(statement, key, engine.dialect);
+  FUZZ_CHECK(result.params.empty());
+  if (!result.refusal.empty()) {
+    FUZZ_CHECK(result.sql == statement);
+    return;
+  }
+  const std::string_view before = statement.substr(0, at);
+  const std::string_view after = statement.substr(at + kPlaceholder.size());
+  const std::string& sql = result.sql;
+  FUZZ_CHECK(sql.size() >= before.size() + after.size());
+  FUZZ_CHECK(sql.starts_with(before) && sql.ends_with(after));
+  if (number) return;
+  const seltobat::fuzz::Dialect* reader = nullptr;
+  for (const auto& d : Dialects()) {
+    if (std::string_view(d.name) == engine.reader) reader = &d;
+  }
+  FUZZ_CHECK(reader != nullptr);
+  const auto bytes = ReadAs(*reader, sql);
+  // The statement as read with a neutral byte in the placeholder's place: the
+  // placeholder's own "$" is not the statement's.
+  const auto original = ReadAs(*reader, std::string(before).append("0").append(after));
+  size_t from = before.size();
+  size_t to = sql.size() - after.size();
+  if (original[at].read == Read::kLiteral) {
+    // Inside the literal that opened before the placeholder.
+    for (size_t k = from; k < to; ++k) {
+      FUZZ_CHECK(bytes[k].read == Read::kLiteral && bytes[k].token == original[at].token);
+    }
+    return;
+  }
+  // In code: one literal of its own (PostgreSQL's with its E), blanks around it.
+  while (from < to && sql[from] == ' ') ++from;
+  while (to > from && sql[to - 1] == ' ') --to;
+  if (from < to && sql[from] == 'E') ++from;
+  FUZZ_CHECK(from < to && sql[from] == '\'');
+  for (size_t k = from; k < to; ++k) {
+    FUZZ_CHECK(bytes[k].read == Read::kLiteral && bytes[k].token == bytes[from].token);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
@@ -174,6 +242,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const bool inLiteral = contexts[at].where == Where::kLiteral;
   const bool number = key.empty() || PlainNumber(key);
   const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
+
+  for (const Engine& engine : Engines()) CheckEngine(statement, at, key, number, engine);
+
+  // An engine without rules: a text key value in a statement that some
+  // database reads otherwise is refused, and nothing else is.
+  if (!result.refusal.empty()) {
+    FUZZ_CHECK(result.sql == statement && result.params.empty() && !number);
+    FUZZ_CHECK(!PlainlyAlike(std::string(before).append("0").append(after)));
+    return 0;
+  }
 
   // A number is always pasted; so is an empty key value, unless the statement
   // around it would join into a comment mark that no blank can keep apart.

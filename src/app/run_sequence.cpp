@@ -10,13 +10,34 @@
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/set_db_usr.h"
+#include "db/timeouts.h"
 #include "output/batch_encoding.h"
 #include "output/write_cmd_file.h"
+#include "platform/deadline.h"
 #include "query/get_field_values.h"
 #include "query/get_ini_values.h"
 #include "query/read_first.h"
 
 namespace seltobat {
+namespace {
+
+// The process's deadlines lie this far behind the bounds that the driver or
+// the database keep themselves: they end only a wait that nothing else ends.
+constexpr int kDeadlineGrace = 5;
+
+std::string ConnectOverdue(const RunState& state) {
+  return "Exception bei Datenbank Connect\nKeine Antwort der Datenbank innerhalb von " +
+         std::to_string(state.LoginTimeout) +
+         " Sekunden (LOGINTIMEOUT); der Treiber hat das Warten nicht beendet\n\n";
+}
+
+std::string StatementOverdue(const RunState& state) {
+  return "Exception bei Datenbank\n" + state.SqlCopy + "\n" +
+         odbc::RanTooLongLine(state.StatementTimeout) +
+         "; der Treiber hat das Warten nicht beendet\n\n";
+}
+
+}  // namespace
 
 int RunSequence(int argc, const char* const* argv) {
   Tdm1 dm1;  // the module exists before the arguments are looked at
@@ -31,10 +52,20 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = SetDbUsr(state, dm1)) != 0) return result;
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
   state.SqlCopy = state.SqlStatement;
+  dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
+  dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
+  SetDeadline(state.LoginTimeout + kDeadlineGrace, ConnectOverdue(state), kStatusConnectFailed);
   dm1.KARMODINE.Open();
+  if (state.StatementTimeout > 0) {
+    SetDeadline(state.StatementTimeout + kDeadlineGrace, StatementOverdue(state),
+                kStatusQueryFailed);
+  } else {
+    DropDeadline();  // no bound wanted
+  }
   if ((result = ReadFirst(state, dm1, state.P01Parm)) != 0) return result;
   GetFieldValues(state, dm1);
   dm1.KARMODINE.Close();
+  DropDeadline();  // the batch file is written whole or not at all
   WriteCmdFile(state);
   return kStatusOk;
 }
@@ -51,6 +82,7 @@ int Run(int argc, const char* const* argv) {
   } catch (...) {
     Print("Unerwarteter Fehler\n\n");
   }
+  DropDeadline();
   std::fflush(stdout);
   return status;
 }

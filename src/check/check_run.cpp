@@ -16,6 +16,7 @@
 #include "db/describe.h"
 #include "db/set_db_usr.h"
 #include "platform/platform.h"
+#include "query/dialect.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 
@@ -78,13 +79,20 @@ int CheckSequence(int argc, const char* const* argv) {
   const std::vector<std::string> sections = SectionNames(lines);
   Print("Abfragedefinition: " + path + "\n");
 
+  // The login's bound as the tool reads it (any section gives it).
+  RunState timeouts;
+  GetIniValuesFrom(timeouts, sections.empty() ? std::string() : sections.front(), path);
+  dm1.KARMODINE.LoginTimeout = timeouts.LoginTimeout;
   dm1.KARMODINE.Open();
-  CheckTarget target{dm1, false, {}};
+  CheckTarget target{dm1, false, {}, LearnDialect(dm1.KARMODINE)};
   target.describe = DescribesWithoutRunning(dm1.KARMODINE, target.noDescribeReason);
 
   std::vector<std::pair<std::string, bool>> checks;  // name, in the file
   if (wanted.empty()) {
-    for (const std::string& name : sections) checks.emplace_back(name, true);
+    // The connection's settings are no query.
+    for (const std::string& name : sections) {
+      if (UpperAscii(name) != kConnectionSection) checks.emplace_back(name, true);
+    }
   }
   for (const std::string& name : wanted) {
     std::string found;

@@ -4,6 +4,7 @@
 
 #include "check/ini_layout.h"
 #include "check/tool_rules.h"
+#include "common/exit_status.h"
 #include "common/run_state.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
@@ -168,7 +169,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
   bool described = false;
   bool failed = false;
   for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
-    const KeyedVariant variant = PutKeyIn(statement, kind.value);
+    const KeyedVariant variant = PutKeyIn(statement, kind.value, target.dialect);
     handling.push_back(std::string(kind.label) + " " + Handling(variant, statement));
     if (!variant.refusal.empty()) {
       report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
@@ -197,7 +198,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
     }
     if (outcome == Outcome::kRefused) handling.back() = std::string(kind.label) + " abgewiesen";
   }
-  report.keyHandling = PutKeyIn(statement, kNumberKey.value).sql == statement
+  report.keyHandling = PutKeyIn(statement, kNumberKey.value, target.dialect).sql == statement
                            ? "nicht verwendet (kein $parm01)"
                            : handling[0] + ", " + handling[1] + ", " + handling[2];
 }
@@ -216,9 +217,15 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
   report.findings = LayoutFindings(lines, section);
 
   RunState state;  // as the tool reads the section
-  if (GetIniValuesFrom(state, section, path) != 0) {
+  const int read = GetIniValuesFrom(state, section, path);
+  if (read == kStatusNoStatement) {
     // The tool reads the fields only after a statement.
     report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
+    return report;
+  }
+  if (read != kStatusOk) {
+    // The reader has printed its reason (a timeout out of its range).
+    report.findings.push_back(Error("die Sektion wird nicht gelesen: siehe die Meldung davor"));
     return report;
   }
   CheckPlaceholder(state.SqlStatement, report);
@@ -226,12 +233,6 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
 
   CheckFields(state, report);
-  if (std::string timeout = IniFile::Load(path).ReadString(section, kTimeoutKey);
-      !timeout.empty()) {
-    if (std::string problem = TimeoutProblem(timeout); !problem.empty()) {
-      report.findings.push_back(Error(problem));
-    }
-  }
   return report;
 }
 

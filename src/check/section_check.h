@@ -7,6 +7,7 @@
 #include "check/finding.h"
 #include "db/data_module.h"
 #include "db/describe.h"
+#include "query/dialect.h"
 #include "query/ini_file.h"
 
 namespace seltobat {
@@ -25,6 +26,7 @@ struct CheckTarget {
   Tdm1& dm1;
   bool describe = false;
   std::string noDescribeReason;
+  Dialect dialect;  // as the tool learns it from the connection
 };
 
 // Checks section in the query definition file at path; known is false for a

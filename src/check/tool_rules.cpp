@@ -7,9 +7,9 @@
 
 namespace seltobat {
 
-KeyedVariant PutKeyIn(std::string_view statement, std::string_view key) {
-  KeyedStatement keyed = InsertKeyValue(statement, key);
-  return {std::move(keyed.sql), std::move(keyed.params), {}};
+KeyedVariant PutKeyIn(std::string_view statement, std::string_view key, const Dialect& dialect) {
+  KeyedStatement keyed = InsertKeyValue(statement, key, dialect);
+  return {std::move(keyed.sql), std::move(keyed.params), std::move(keyed.refusal)};
 }
 
 std::string NameProblem(const StringList& names, size_t k) {
@@ -42,13 +42,6 @@ std::string FieldEntryProblem(const RunState& state, size_t k) {
            "' ist keine ganze Zahl";
   }
   return {};
-}
-
-std::string TimeoutProblem(const std::string& value) {
-  const std::optional<std::int32_t> seconds = WholeNumber(value);
-  if (seconds && *seconds >= 0 && *seconds <= 86400) return {};
-  return std::string(kTimeoutKey) + " = '" + value +
-         "' ist keine ganze Zahl von 0 bis 86400 (Sekunden)";
 }
 
 }  // namespace seltobat

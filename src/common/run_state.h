@@ -30,6 +30,10 @@ struct RunState {
   Text SqlStatement;  // as assembled from the query definition
   Text SqlCopy;       // what the query step works on: the key goes into a copy, so
                       // the statement stays as the query definition gives it
+  // Seconds the connection may take to open, and the statement to run (0: no
+  // bound). From the query definition file, which is read before connecting.
+  std::int32_t LoginTimeout = 15;
+  std::int32_t StatementTimeout = 0;
 };
 
 }  // namespace seltobat

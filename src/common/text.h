@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace seltobat {
 
@@ -11,6 +12,12 @@ inline std::string UpperAscii(std::string text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
+}
+
+// The part of a value that a batch line holds: a zero byte ends it. The
+// check for an empty first column reads the value as the line will.
+inline std::string_view WrittenPart(std::string_view text) {
+  return text.substr(0, text.find('\0'));
 }
 
 }  // namespace seltobat

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/read_column.h"
+#include "db/timeouts.h"
+
 namespace seltobat {
 namespace {
 
@@ -10,9 +13,25 @@ namespace {
 // Masking it in place would still show where it stands and what surrounds it
 // (with the login equal to the password, the user name gives it away), so a
 // message that holds it is withheld whole and only its SQLSTATE is shown.
+// The password is looked for also as a connection string holds it.
 std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
-  if (secret.empty() || text.find(secret) == std::string::npos) return text;
+  if (secret.empty() || (text.find(secret) == std::string::npos &&
+                         text.find(odbc::Braced(secret)) == std::string::npos)) {
+    return text;
+  }
   return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
+}
+
+// SQLConnect takes each text's length as a 16-bit number: a longer text is
+// refused, not cut or wrapped into another length.
+SQLSMALLINT ConnectLength(const std::string& text, const char* what) {
+  constexpr size_t kMax = 32767;
+  if (text.size() > kMax) {
+    throw DatabaseError(std::string(what) + " ist " + std::to_string(text.size()) +
+                            " Zeichen lang, moeglich sind hoechstens " + std::to_string(kMax),
+                        "HY090");
+  }
+  return static_cast<SQLSMALLINT>(text.size());
 }
 
 }  // namespace
@@ -41,7 +60,9 @@ Database::Database()
              "BLOBS TO CACHE=64",          // unused
              "PASSWORD="} {}
 
-Database::~Database() { Close(); }
+// The run is ending anyway when the module goes with the connection open:
+// nothing is left to report a failed disconnect to.
+Database::~Database() { static_cast<void>(Disconnect()); }
 
 void Database::SetAliasName(std::string name) {
   if (Connected()) {
@@ -90,15 +111,42 @@ void Database::Open() {
                           0),
         dbc, "SQLSetConnectAttr");
 
-    // Name, user and password go as separate arguments: none of them can add
-    // attributes the way a connection string could.
-    odbc::Check(SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
-                           static_cast<SQLSMALLINT>(dsn.size()),
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
-                           static_cast<SQLSMALLINT>(user.size()),
-                           reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
-                           static_cast<SQLSMALLINT>(password.size())),
-                dbc, "SQLConnect");
+    // A driver that ignores the attribute is bounded otherwise: by an option
+    // of its own, or by the process's deadline.
+    SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
+    const int lockSeconds =
+        StatementTimeout > 0 ? std::min(LoginTimeout, StatementTimeout) : LoginTimeout;
+    std::string options = odbc::ConnectionString(odbc::DriverOfDataSource(env.get(), dsn),
+                                                 {dsn, user, password, LoginTimeout, lockSeconds});
+    // The same limits whichever way the login goes.
+    const SQLSMALLINT dsnLength = ConnectLength(dsn, "Der Name der Datenquelle");
+    const SQLSMALLINT userLength = ConnectLength(user, "Der Benutzername");
+    const SQLSMALLINT passwordLength = ConnectLength(password, "Das Passwort");
+    if (options.size() > 32767) options.clear();  // longer than the call can pass
+    if (options.empty()) {
+      // Name, user and password go as separate arguments: none of them can add
+      // attributes the way a connection string could.
+      odbc::Check(
+          SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
+                     dsnLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
+                     userLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
+                     passwordLength),
+          dbc, "SQLConnect");
+    } else {
+      // Every value in the string is braced, or a name without ODBC's special
+      // characters, so none can add an attribute.
+      odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(options.data()),
+                                   static_cast<SQLSMALLINT>(options.size()), nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT),
+                  dbc, "SQLDriverConnect");
+    }
+    if (StatementTimeout > 0) {
+      odbc::Handle probe(SQL_HANDLE_STMT, dbc.get());
+      if (!odbc::SetQueryTimeout(probe.get(), StatementTimeout)) {
+        odbc::BoundSessionStatements(dbc.get(), StatementTimeout);
+      }
+    }
 
     if (settings.readOnly) {
       odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
@@ -112,11 +160,31 @@ void Database::Open() {
   }
 }
 
-void Database::Close() {
+std::optional<DatabaseError> Database::Disconnect() {
   for (Query* query : queries_) query->Unprepare();
-  if (dbc_) SQLDisconnect(dbc_->get());
+  std::optional<DatabaseError> failure;
+  if (dbc_) {
+    const SQLRETURN rc = SQLDisconnect(dbc_->get());
+    if (!SQL_SUCCEEDED(rc)) {
+      std::string sqlstate;
+      std::string text = odbc::Diagnostics(SQL_HANDLE_DBC, dbc_->get(), &sqlstate);
+      if (text.empty()) {
+        text = "SQLDisconnect fehlgeschlagen (ODBC-Rueckgabewert " + std::to_string(rc) + ")";
+      }
+      text = Masked(text, sqlstate, ParamValue("PASSWORD"));
+      failure.emplace(text, sqlstate, kStatusUnexpected,
+                      "Exception bei Datenbank Disconnect\n" + text + "\n\n");
+    }
+  }
   dbc_.reset();
   env_.reset();
+  return failure;
+}
+
+// A driver that cannot end the session (an open transaction, for one) may
+// not have done what the statement asked of it.
+void Database::Close() {
+  if (std::optional<DatabaseError> failure = Disconnect()) throw *failure;
 }
 
 // --- Query ----------------------------------------------------------------
@@ -176,10 +244,16 @@ void Query::Prepare() {
   // The statement goes to the driver exactly as written: no row limit, which
   // some drivers honour by appending a LIMIT clause of their own.
   odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
+  if (database_.StatementTimeout > 0) odbc::SetQueryTimeout(stmt.get(), database_.StatementTimeout);
   std::string text = StatementText();
-  odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                         static_cast<SQLINTEGER>(text.size())),
-              stmt, "SQLPrepare");
+  const auto start = std::chrono::steady_clock::now();  // SQLite waits here for a lock
+  try {
+    odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                           static_cast<SQLINTEGER>(text.size())),
+                stmt, "SQLPrepare");
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
   // How many markers the driver parsed; unknown when it cannot say.
   SQLSMALLINT markers = 0;
   const SQLRETURN rc = SQLNumParams(stmt.get(), &markers);
@@ -218,10 +292,26 @@ void Query::Open() {
                          static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
         stmt, "SQLBindParameter");
   }
-  SQLRETURN rc = SQLExecute(stmt.get());
-  if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+  const auto start = std::chrono::steady_clock::now();
   SQLSMALLINT columns = 0;
-  odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+  try {
+    SQLRETURN rc = SQLExecute(stmt.get());
+    if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+    // Results before the first with columns (row counts of SET, of procedures
+    // without SET NOCOUNT ON, of the statements before a SELECT) are passed
+    // over, as ODBC clients do.
+    resultsPassedOver_ = 0;
+    for (;;) {
+      odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+      if (columns > 0) break;
+      rc = SQLMoreResults(stmt.get());
+      if (rc == SQL_NO_DATA) break;
+      odbc::Check(rc, stmt, "SQLMoreResults");
+      ++resultsPassedOver_;
+    }
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
   if (columns <= 0) {
     SQLFreeStmt(stmt.get(), SQL_CLOSE);
     throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
@@ -234,11 +324,26 @@ bool Query::FindFirst() {
   if (!active_) throw DatabaseError("Die Abfrage ist nicht geoeffnet", "24000");
   record_.clear();
   onRecord_ = false;
+  const auto start = std::chrono::steady_clock::now();
   SQLRETURN rc = SQLFetch(stmt_->get());
   if (rc == SQL_NO_DATA) return false;
-  odbc::Check(rc, *stmt_, "SQLFetch");
+  try {
+    odbc::Check(rc, *stmt_, "SQLFetch");
+  } catch (const DatabaseError& error) {
+    Rethrow(error, start);
+  }
   onRecord_ = true;
   return true;
+}
+
+// A failure that came when the statement had run its allowed time is most
+// likely the bound itself (each driver and database words it differently);
+// either way the statement did run longer than allowed.
+void Query::Rethrow(const DatabaseError& error, std::chrono::steady_clock::time_point start) const {
+  const int allowed = database_.StatementTimeout;
+  if (!odbc::RanAtLeast(start, allowed)) throw error;
+  throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
+                      error.sqlstate(), error.status());
 }
 
 Query::Field Query::Fields(int i) {
@@ -256,42 +361,20 @@ const std::string& Query::Field::AsString() const {
 
 // Drivers hand out the columns of a record in ascending order and each only
 // once, so the record is read lazily from left to right and kept. A column is
-// read in pieces until it ends or ColumnLimit + 1 bytes are there; the rest is
-// left with the driver.
+// read until it ends or ColumnLimit + 1 bytes are there; the rest is left with
+// the driver.
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   const SQLHSTMT stmt = stmt_->get();
   const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
-  // Room for a piece (its terminating zero included) that does not go past keep.
-  const auto capped = [keep](size_t wanted, size_t got) {
-    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
-  };
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
-    std::string value;
-    size_t got = 0;
-    size_t room = capped(256, got);  // first guess; the driver tells the rest's size
-    for (;;) {
-      value.resize(got + room);
-      SQLLEN indicator = 0;
-      SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, value.data() + got,
-                                static_cast<SQLLEN>(room), &indicator);
-      if (rc == SQL_NO_DATA) break;
-      odbc::Check(rc, *stmt_, "SQLGetData");
-      if (indicator == SQL_NULL_DATA) break;
-      const bool truncated = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room);
-      if (!truncated) {
-        got += static_cast<size_t>(indicator);
-        break;
-      }
-      got += room - 1;  // the driver ends each piece with a terminating zero
-      if (got >= keep) break;
-      room = capped(
-          indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
-          got);
-    }
-    value.resize(got);
-    record_.push_back(std::move(value));
+    const auto next = [stmt, column](char* buffer, SQLLEN room) {
+      DriverAnswer answer;
+      answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
+      return answer;
+    };
+    record_.push_back(ReadColumn(next, keep, stmt));
   }
 }
 

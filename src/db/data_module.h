@@ -1,6 +1,7 @@
 // The data module: the one database connection and the one query on it.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,14 +36,20 @@ class Database {
   bool LoginPrompt = false;
   std::string SessionName{"Default"};
   std::vector<std::string> Params;
+  // Seconds that opening may take, and each statement on the connection may
+  // run (0: no bound). Set before Open: some drivers take them only there.
+  int LoginTimeout = 15;
+  int StatementTimeout = 0;
 
   const std::string& AliasName() const { return aliasName_; }
   void SetAliasName(std::string name);
 
   bool Connected() const { return dbc_.has_value(); }
-  // Connects with SQLConnect; a failure throws ConnectError.
+  // Connects with SQLConnect, or with SQLDriverConnect where only an option of
+  // the driver bounds the login (see db/timeouts.h); a failure throws ConnectError.
   void Open();
-  // Closes every query on the connection first.
+  // Closes every query on the connection first; a failed disconnect throws
+  // DatabaseError (the handles are let go all the same).
   void Close();
 
   // The value of the first entry that begins with name followed by "=".
@@ -52,6 +59,10 @@ class Database {
 
  private:
   friend class Query;
+  // Closes the queries and the connection; the error when the driver could
+  // not disconnect.
+  std::optional<DatabaseError> Disconnect();
+
   std::string aliasName_;
   std::optional<odbc::Handle> env_;
   std::optional<odbc::Handle> dbc_;
@@ -96,8 +107,13 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
-  // Executes; a statement that gives no result set throws DatabaseError.
+  // Executes and stands on the first result with columns; a statement that
+  // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
+  // after the connection's StatementTimeout has passed says so in a line of
+  // its own.
   void Open();
+  // How many results without columns Open passed over.
+  int ResultsPassedOver() const { return resultsPassedOver_; }
   // Fetches the first record; false when there is none.
   bool FindFirst();
 
@@ -129,6 +145,8 @@ class Query {
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
   void CheckMarkers() const;
+  [[noreturn]] void Rethrow(const DatabaseError& error,
+                            std::chrono::steady_clock::time_point start) const;
 
   Database& database_;
   std::vector<std::string> lines_;
@@ -138,6 +156,7 @@ class Query {
   bool active_ = false;
   bool onRecord_ = false;
   int columns_ = 0;
+  int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/text.h"
+
 namespace seltobat {
 namespace {
 
@@ -12,12 +14,10 @@ namespace {
 constexpr std::string_view kEscaped = "%^&|<>\"";
 constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
 
-std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
-
 }  // namespace
 
 void AppendBatchText(std::string& out, std::string_view text) {
-  text = UpToZero(text);
+  text = WrittenPart(text);
   for (size_t at = 0; at < text.size();) {
     const size_t special = std::min(text.find_first_of(kSpecial, at), text.size());
     out.append(text.substr(at, special - at));  // a run of plain characters
@@ -43,7 +43,7 @@ std::string EncodeBatchText(std::string_view text) {
 }
 
 size_t EncodedBatchLength(std::string_view text) {
-  text = UpToZero(text);
+  text = WrittenPart(text);
   size_t length = text.size();
   // One memchr pass per escaped character: values are mostly plain text, and
   // memchr skips plain text many bytes at a time.

@@ -1,7 +1,6 @@
 #include "output/write_cmd_file.h"
 
-#include <algorithm>
-
+#include "common/text.h"
 #include "output/atomic_file.h"
 #include "output/batch_encoding.h"
 
@@ -21,7 +20,7 @@ std::string BatchFileContent(const StringList& names, const StringList& values) 
     // A value that alone is longer than a line (up to a zero byte, which ends
     // it) may have been read only so far: its line length is not known.
     const std::string& value = values.at(k);
-    if (std::min(value.find('\0'), value.size()) > kMaxBatchLine) {
+    if (WrittenPart(value).size() > kMaxBatchLine) {
       throw BatchLineError("Feld " + std::to_string(k + 1) + " (" + name +
                            "): die Zeile waere mehr als " + std::to_string(kMaxBatchLine) +
                            " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine));

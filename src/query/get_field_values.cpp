@@ -4,6 +4,7 @@
 #include <string>
 
 #include "query/get_ini_values.h"
+#include "query/statement_report.h"
 
 namespace seltobat {
 namespace {
@@ -16,6 +17,20 @@ const Text& Entry(const StringList& list, size_t i, const char* prefix, const Ru
                           " fehlt in der Abfragedefinition");
   }
   return list[i];
+}
+
+// Column i of the current record. The driver's failure to give it is a
+// failure of the statement's result, reported with the statement.
+std::string Value(Query& query, size_t i, const RunState& state) {
+  try {
+    return query.Fields(static_cast<int>(i)).AsString();
+  } catch (const ListIndexError& error) {
+    throw FieldValueError(error.what());
+  } catch (const DatabaseError& error) {
+    const std::string operation =
+        "AsString, Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + ")";
+    throw RunError(kStatusQueryFailed, error.what(), StatementReport(query, operation, error));
+  }
 }
 
 }  // namespace
@@ -37,11 +52,7 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
 
 void GetFieldValues(RunState& state, Tdm1& dm1) {
   for (size_t i = 0; i < state.FieldNames.size(); ++i) {
-    try {
-      state.FieldValues.push_back(dm1.Qry1.Fields(static_cast<int>(i)).AsString());
-    } catch (const ListIndexError& error) {
-      throw FieldValueError(error.what());
-    }
+    state.FieldValues.push_back(Value(dm1.Qry1, i, state));
     Entry(state.FieldTypes, i, "FTYP", state);
     const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
     if (!WholeNumber(length)) {

@@ -22,7 +22,8 @@ class FieldValueError : public RunError {
 
 // Column i of the current record for field name i. Every field needs a type
 // entry and a length entry that is a whole number; otherwise the run ends with
-// FieldValueError.
+// FieldValueError. A value the driver fails to give ends the run with 23 and
+// the statement's report.
 void GetFieldValues(RunState& state, Tdm1& dm1);
 
 // An optional sign and decimal digits, within the 32-bit range; nothing else.

@@ -1,6 +1,9 @@
 #include "query/get_ini_values.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "common/console.h"
 #include "common/exit_status.h"
@@ -13,6 +16,36 @@ namespace {
 
 constexpr int kLastStatementLine = 999;
 constexpr int kLastField = 99;
+constexpr int kLongestTimeout = 86400;  // a day: nothing a batch job waits for longer
+
+// Whole seconds from first to kLongestTimeout, written as plain digits; none
+// for any other text.
+std::optional<std::int32_t> Seconds(const Text& value, std::int32_t first) {
+  if (value.empty() || value.find_first_not_of("0123456789") != Text::npos) return std::nullopt;
+  const size_t digits = value.find_first_not_of('0');
+  if (digits == Text::npos) return first == 0 ? std::optional<std::int32_t>(0) : std::nullopt;
+  if (value.size() - digits > 5) return std::nullopt;
+  const auto seconds = static_cast<std::int32_t>(std::stol(value.substr(digits)));
+  if (seconds < first || seconds > kLongestTimeout) return std::nullopt;
+  return seconds;
+}
+
+// Reads a timeout key into target; absent or empty keeps the default. False,
+// with the reason printed, for a value that is not a whole number in range.
+bool ReadTimeout(const IniFile& ini, const std::string& section, const char* key,
+                 std::int32_t first, std::int32_t& target) {
+  const Text value = ini.ReadString(section, key);
+  if (value.empty()) return true;
+  const std::optional<std::int32_t> seconds = Seconds(value, first);
+  if (!seconds) {
+    Print("Fehler in der Abfragedefinition\nAbschnitt [" + section + "]: " + key + " = '" + value +
+          "' ist keine ganze Zahl von " + std::to_string(first) + " bis " +
+          std::to_string(kLongestTimeout) + " (Sekunden)\n\n");
+    return false;
+  }
+  target = *seconds;
+  return true;
+}
 
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
 void ReadFieldList(const IniFile& ini, const std::string& section, const char* prefix,
@@ -60,6 +93,15 @@ int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::stri
   }
   if (state.SqlStatement == " ") return kStatusNoStatement;
   TraceStatement(state, "SQL-Statemant", state.SqlStatement);
+
+  // The login's bound holds for every query of the file; a run always ends,
+  // so it cannot be switched off. The statement's bound is the section's own.
+  if (!ReadTimeout(ini, kConnectionSection, "LOGINTIMEOUT", 1, state.LoginTimeout) ||
+      !ReadTimeout(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout)) {
+    return kStatusBadDefinition;
+  }
+  TraceValue(state, "LOGINTIMEOUT", std::to_string(state.LoginTimeout));
+  TraceValue(state, "TIMEOUT     ", std::to_string(state.StatementTimeout));
 
   ReadFieldList(ini, prmSec, "FELD", state.FieldNames);
   ReadFieldList(ini, prmSec, "FTYP", state.FieldTypes);

@@ -1,5 +1,7 @@
 #include "query/placeholder.h"
 
+#include "query/sql_reader.h"
+
 namespace seltobat {
 namespace {
 
@@ -225,25 +227,127 @@ KeyedStatement BindLiteral(std::string_view statement, size_t literalStart, size
   std::string sql(statement.substr(0, prefixStart));
   sql.append("?");
   if (end < statement.size()) sql.append(statement.substr(end + 1));
-  return {std::move(sql), {std::move(value)}};
+  return {std::move(sql), {std::move(value)}, {}};
+}
+
+// The key value inside a literal of the given quote, escaped as that literal
+// reads: the quote doubled, and the backslash too where it escapes.
+std::string Escaped(std::string_view key, char quote, bool backslashEscapes) {
+  std::string text;
+  for (char c : key) {
+    if (c == quote || (backslashEscapes && c == '\\')) text += c;
+    text += c;
+  }
+  return text;
+}
+
+bool GluesToLiteral(char c) {
+  return IsWordChar(c) || c == '$' || c == '&' || c == '\'' || c == '"' || c == '`' || c == ']' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The key value in code as a text literal of the engine, set apart by blanks
+// from words and quotes that would glue to it. PostgreSQL's E'...' reads
+// alike with standard_conforming_strings on and off.
+std::string TextInCode(std::string_view before, std::string_view key, std::string_view after,
+                       const Dialect& dialect) {
+  std::string sql(before);
+  if (!before.empty() && GluesToLiteral(before.back())) sql += ' ';
+  if (dialect.engine == Engine::kPostgres) {
+    sql.append("E'").append(Escaped(key, '\'', true));
+  } else {
+    const bool escapes = dialect.engine == Engine::kMysql && dialect.backslashEscapes;
+    sql.append("'").append(Escaped(key, '\'', escapes));
+  }
+  sql += '\'';
+  if (!after.empty() && GluesToLiteral(after.front())) sql += ' ';
+  sql.append(after);
+  return sql;
+}
+
+KeyedStatement Refused(std::string_view statement, std::string reason) {
+  return {std::string(statement), {}, std::move(reason)};
+}
+
+const char kDollarEnd[] =
+    "Der Schluesselwert beendete das $-Literal, in dem der Platzhalter steht; bitte ein "
+    "einfaches Literal ('...$parm01...') schreiben";
+
+std::string CharsetRefusal(const Dialect& dialect) {
+  return "Die Verbindung sendet im Zeichensatz '" +
+         (dialect.clientCharset.empty() ? std::string("(unbekannt)") : dialect.clientCharset) +
+         "', in dem ein Zeichen mit dem Byte \\ enden kann: ein Schluesselwert, der keine Zahl "
+         "ist, wird nicht eingesetzt, wenn er oder die Anweisung Bytes ueber 127 enthaelt. Bitte "
+         "fuer die Datenquelle einen Zeichensatz wie UTF-8 oder Latin-1 einstellen";
+}
+
+bool HasHighByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The key value in a statement that a known engine reads as the reader does.
+KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
+                               const Dialect& dialect) {
+  const std::string_view before = statement.substr(0, at);
+  const std::string_view after = statement.substr(at + kPlaceholder.size());
+  const KeyPlace place = ReadKeyPlace(dialect, statement, at);
+  const bool number = key.empty() || IsPlainNumber(key);
+  if (!number && dialect.backslashTrailBytes && (HasHighByte(statement) || HasHighByte(key))) {
+    return Refused(statement, CharsetRefusal(dialect));
+  }
+  if (!place.refuseAny.empty()) return Refused(statement, place.refuseAny);
+  if (!number && !place.refuseText.empty()) return Refused(statement, place.refuseText);
+  if (place.place == Place::kLiteral && place.quote == '$') {
+    // Nothing escapes in $tag$...$tag$: the key value goes in as it is,
+    // unless the literal would then end elsewhere.
+    const std::string& tag = place.dollarTag;
+    const std::string text = std::string(statement.substr(place.bodyStart, at - place.bodyStart))
+                                 .append(key)
+                                 .append(after);
+    const size_t close = after.find(tag);
+    const size_t expected = close == std::string_view::npos
+                                ? std::string::npos
+                                : at - place.bodyStart + key.size() + close;
+    if (text.find(tag) != expected) return Refused(statement, kDollarEnd);
+    return {std::string(before).append(key).append(after), {}, {}};
+  }
+  if (place.place == Place::kLiteral) {
+    return {
+        std::string(before).append(Escaped(key, place.quote, place.backslashEscapes)).append(after),
+        {},
+        {}};
+  }
+  if (!number) return {TextInCode(before, key, after, dialect), {}, {}};
+  // An empty key value that would join "--" with a blank into a comment to
+  // MySQL is written as the empty text.
+  if (place.place == Place::kCode && key.empty() && JoinsIntoComment(before, after)) {
+    return {TextInCode(before, key, after, dialect), {}, {}};
+  }
+  return {PasteAsCode(before, key, after), {}, {}};
 }
 
 }  // namespace
 
-KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) {
+KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
+                              const Dialect& dialect) {
   const size_t at = statement.find("$parm");
   if (at == std::string_view::npos || statement.substr(at, kPlaceholder.size()) != kPlaceholder) {
-    return {std::string(statement), {}};
+    return {std::string(statement), {}, {}};
   }
+  if (dialect.engine != Engine::kUnknown) return InsertForEngine(statement, at, key, dialect);
+
   const std::string_view before = statement.substr(0, at);
   const std::string_view after = statement.substr(at + kPlaceholder.size());
   const Position position = ContextAt(statement, at);
   const bool inLiteral = position.context == Context::kLiteral;
   const auto pasted = [&] {
-    return KeyedStatement{std::string(before).append(key).append(after), {}};
+    return KeyedStatement{std::string(before).append(key).append(after), {}, {}};
   };
   const auto boundHere = [&] {
-    return KeyedStatement{std::string(before).append("?").append(after), {std::string(key)}};
+    return KeyedStatement{std::string(before).append("?").append(after), {std::string(key)}, {}};
   };
 
   if (key.empty() || IsPlainNumber(key)) {
@@ -252,11 +356,25 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key) 
     // An empty key value that would join the statement into a comment is
     // bound instead, where the driver decides what its place is.
     if (key.empty() && JoinsIntoComment(before, after)) return boundHere();
-    return {PasteAsCode(before, key, after), {}};
+    return {PasteAsCode(before, key, after), {}, {}};
+  }
+  // Text only where every database reads the whole statement alike: the
+  // placeholder's place, and the end of a literal that is bound.
+  const std::string probe = std::string(before).append("0").append(after);
+  if (!position.alike || !ContextAt(probe, probe.size()).alike) {
+    std::string reason = dialect.unknownWhy.empty()
+                             ? std::string("seltobat kennt die Schreibweise der Datenbank nicht")
+                             : dialect.unknownWhy;
+    reason.append(
+        ", und die Anweisung enthaelt Zeichen, die Datenbanken verschieden lesen (\\, $, `, [, #, "
+        "ein Literal mit Vorsatz wie E'...' oder N'...', -- ohne Leerzeichen danach, /*!, "
+        "verschachtelte Kommentare): ein Schluesselwert, der keine Zahl ist, wird hier nicht "
+        "eingesetzt. Bitte die Anweisung ohne diese Zeichen schreiben");
+    return Refused(statement, std::move(reason));
   }
   if (inLiteral) {
     const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
-    if (safeText && position.alike) return pasted();
+    if (safeText) return pasted();
     return BindLiteral(statement, position.literalStart, at, key);
   }
   return boundHere();

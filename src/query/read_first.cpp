@@ -2,8 +2,11 @@
 
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/text.h"
 #include "platform/platform.h"
+#include "query/dialect.h"
 #include "query/placeholder.h"
+#include "query/statement_report.h"
 
 namespace seltobat {
 namespace {
@@ -15,14 +18,8 @@ void Step(const RunState& state, std::string_view line) {
   PauseTrace();
 }
 
-// "Exception bei Datenbank <operation>", the statement as sent, its bound
-// values as the trace shows them, the error's text.
 void PrintError(const Query& query, std::string_view operation, const DatabaseError& error) {
-  std::string block = "Exception bei Datenbank ";
-  block.append(operation).append("\n").append(query.SqlText());
-  for (const std::string& value : query.Params) block.append(ValueLine("Parameter", value));
-  block.append(error.what()).append("\n\n");
-  Print(block);
+  Print(StatementReport(query, operation, error));
 }
 
 // A failed Prepare or Open ends the step; the pause comes with or without trace.
@@ -40,7 +37,11 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   Query& Qry1 = dm1.Qry1;
   Step(state, "Str ReadFirst\n");
 
-  const KeyedStatement TempSql = InsertKeyValue(state.SqlCopy, P01Parm);
+  // The key value goes in as the connected database reads the statement;
+  // without a placeholder nothing is asked.
+  const bool keyed = state.SqlCopy.find("$parm") != std::string::npos;
+  const KeyedStatement TempSql =
+      InsertKeyValue(state.SqlCopy, P01Parm, keyed ? LearnDialect(dm1.KARMODINE) : Dialect{});
   TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
   for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
   Step(state, "");  // one pause after the statement block
@@ -56,6 +57,9 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   // Some drivers find a statement's faults when preparing it, others when
   // opening it; both are reported alike.
   Step(state, "  Datenbank Prepare\n");
+  if (!TempSql.refusal.empty()) {
+    return Failed(state, Qry1, "Prepare", DatabaseError(TempSql.refusal, "42000"));
+  }
   try {
     if (!Qry1.Prepared()) Qry1.Prepare();
   } catch (const DatabaseError& error) {
@@ -67,15 +71,22 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   } catch (const DatabaseError& error) {
     return Failed(state, Qry1, "Open", error);
   }
+  if (const int passed = Qry1.ResultsPassedOver(); passed > 0) {
+    Trace(state, "  " + std::to_string(passed) +
+                     (passed == 1 ? " Ergebnis ohne Spalten uebergangen\n"
+                                  : " Ergebnisse ohne Spalten uebergangen\n"));
+  }
 
+  // The first column is part of finding the first record: a failure to read
+  // it is reported alike. It counts as empty when its line would be.
   Step(state, "  Datenbank FindFirst\n");
   bool found = false;
   try {
-    found = Qry1.FindFirst();
+    found = Qry1.FindFirst() && !WrittenPart(Qry1.Fields(0).AsString()).empty();
   } catch (const DatabaseError& error) {
     PrintError(Qry1, "FindFirst", error);
+    found = false;
   }
-  if (found && Qry1.Fields(0).AsString().empty()) found = false;
 
   Step(state, "End ReadFirst\n");
   return found ? kStatusOk : kStatusQueryFailed;

@@ -8,8 +8,9 @@
 
 namespace seltobat {
 
-// 0 when the query stands on a first record whose first column is not empty,
-// 23 otherwise. Database errors of Prepare, Open and FindFirst are reported here.
+// 0 when the query stands on a first record whose first column is not empty
+// once written, 23 otherwise. Database errors of Prepare, Open and FindFirst
+// (reading the first column included) are reported here.
 int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm);
 
 }  // namespace seltobat

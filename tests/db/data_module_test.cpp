@@ -234,6 +234,27 @@ TEST_P(DataModuleTest, BoundValuesNeedMarkersTheDriverReads) {
   }
 }
 
+// A connection that cannot be ended is an error of its own (SQLite's driver
+// refuses with a transaction open; the servers roll it back and end); the
+// handles are let go either way.
+TEST_P(DataModuleTest, FailedDisconnectIsAnError) {
+  dm1_.KARMODINE.Params[7] = "SQLPASSTHRU MODE=SHARED";  // no autocommit
+  dm1_.KARMODINE.Open();
+  dm1_.Qry1.SqlAdd("UPDATE customer SET ort = ort WHERE kdnr = 123");
+  EXPECT_THROW(dm1_.Qry1.Open(), DatabaseError);  // no result set; the transaction stays open
+  try {
+    dm1_.KARMODINE.Close();
+    EXPECT_NE(backend_.name, "sqlite");
+  } catch (const DatabaseError& error) {
+    EXPECT_EQ(backend_.name, "sqlite");
+    EXPECT_EQ(error.sqlstate(), "25000");
+    EXPECT_EQ(error.status(), 1);
+    EXPECT_EQ(error.report(),
+              "Exception bei Datenbank Disconnect\n[25000] [SQLite]incomplete transaction\n\n");
+  }
+  EXPECT_FALSE(dm1_.KARMODINE.Connected());
+}
+
 TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
   dm1_.Qry1.SqlAdd(" SELECT 1 ");
   EXPECT_EQ(dm1_.Qry1.SqlText(), " SELECT 1 \r\n");
@@ -242,6 +263,83 @@ TEST_P(DataModuleTest, SqlTextEndsEveryLineWithCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataModuleTest, testing::ValuesIn(test::BackendNames()),
+                         [](const auto& info) { return info.param; });
+
+// SQLConnect takes 16-bit lengths: a longer text is refused, never cut or
+// wrapped (65539 would reach the driver as 3). SQLite ignores the login, so a
+// login at the limit connects.
+TEST(DataModuleConnect, TextsLongerThanSQLConnectTakesAreRefused) {
+  const Backend db = TestEnv::Get().Sqlite();
+  struct Case {
+    size_t param;
+    std::string name;
+    size_t length;
+    std::string message;  // empty: connects
+  } cases[] = {
+      {1, "USER NAME=", 32767, ""},
+      {16, "PASSWORD=", 32767, ""},
+      {1, "USER NAME=", 32768,
+       "Der Benutzername ist 32768 Zeichen lang, moeglich sind hoechstens 32767"},
+      {16, "PASSWORD=", 65539,
+       "Das Passwort ist 65539 Zeichen lang, moeglich sind hoechstens 32767"},
+      {2, "ODBC DSN=", 40000,
+       "Der Name der Datenquelle ist 40000 Zeichen lang, moeglich sind hoechstens 32767"},
+  };
+  for (const Case& c : cases) {
+    Tdm1 dm1;
+    dm1.KARMODINE.Params[1] = "USER NAME=" + db.user;
+    dm1.KARMODINE.Params[2] = "ODBC DSN=" + db.dsn;
+    dm1.KARMODINE.Params[16] = "PASSWORD=" + db.password;
+    dm1.KARMODINE.Params[c.param] = c.name + std::string(c.length, 'u');
+    try {
+      dm1.KARMODINE.Open();
+      EXPECT_EQ(c.message, "") << c.name << c.length;
+      EXPECT_TRUE(dm1.KARMODINE.Connected());
+    } catch (const ConnectError& error) {
+      EXPECT_EQ(error.report(), "Exception bei Datenbank Connect\n" + c.message + "\n\n")
+          << c.name << c.length;
+      EXPECT_EQ(error.status(), 10);
+    }
+  }
+}
+
+// Results before the first with columns are passed over and counted; MariaDB
+// with multiple statements on and PostgreSQL give one result per statement.
+class DataModuleResults : public testing::TestWithParam<std::string> {};
+
+TEST_P(DataModuleResults, RowCountsBeforeTheFirstResultWithColumnsArePassedOver) {
+  const Backend db = TestEnv::Get().Named(GetParam());
+  const std::string set = db.name == "pg" ? "SET search_path = public; " : "SET @k = 1; ";
+  struct Case {
+    std::string sql;
+    int passed;  // -1: no result set
+  } cases[] = {
+      {"SELECT name FROM customer WHERE kdnr = 123", 0},
+      {set + "SELECT name FROM customer WHERE kdnr = 123", 1},
+      {set + set + set + "SELECT name FROM customer WHERE kdnr = 123", 3},
+      {set + "UPDATE customer SET ort = ort WHERE kdnr = 0; " + set, -1},
+  };
+  Tdm1 dm1;
+  dm1.KARMODINE.Params[1] = "USER NAME=" + db.user;
+  dm1.KARMODINE.Params[2] = "ODBC DSN=" + db.dsn;
+  dm1.KARMODINE.Params[16] = "PASSWORD=" + db.password;
+  dm1.KARMODINE.Open();
+  for (const Case& c : cases) {
+    dm1.Qry1.SqlClear();
+    dm1.Qry1.SqlAdd(c.sql);
+    try {
+      dm1.Qry1.Open();
+      EXPECT_EQ(dm1.Qry1.ResultsPassedOver(), c.passed) << c.sql;
+      ASSERT_TRUE(dm1.Qry1.FindFirst()) << c.sql;
+      EXPECT_EQ(dm1.Qry1.Fields(0).AsString(), "Meier & Soehne") << c.sql;
+    } catch (const DatabaseError& error) {
+      EXPECT_EQ(c.passed, -1) << c.sql << ": " << error.what();
+      EXPECT_STREQ(error.what(), "Die Anweisung liefert keine Ergebnismenge");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataModuleResults, testing::Values("maria_multi", "pg"),
                          [](const auto& info) { return info.param; });
 
 // A wrong password on a server: a connect error with the server's reason.

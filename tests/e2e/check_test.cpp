@@ -91,41 +91,40 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
   const std::string before = DatabaseState();
   const ProcessResult result = RunCheck({});
   const std::string keys =
-      "; Schluesselwert: Zahl eingesetzt, Text gebunden, Text mit ' gebunden\n";
+      "; Schluesselwert: Zahl eingesetzt, Text eingesetzt, Text mit ' eingesetzt\n";
   const std::string notDescribed =
       "in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem Ausfuehren keine "
       "Spalten" +
       keys;
   const std::string refused =
-      Dialect("[HY000] [SQLite]parameter marker count incorrect",
-              "Die Datenbank liest die Stelle des Schluesselwerts nicht als Parameter: sie "
-              "erkennt 0 Parameter, gebunden ist 1 Wert",
-              "Die Datenbank liest die Stelle des Schluesselwerts nicht als Parameter: sie "
-              "erkennt 0 Parameter, gebunden ist 1 Wert");
-  EXPECT_EQ(result.out,
-            "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er)" + keys + "[VERTIPPT] Fehler: " +
-                Dialect("die Anweisung laesst sich nicht vorbereiten: [HY000] [SQLite]no such "
-                        "column: oort (1)",
-                        "die Datenbank weist die Anweisung beim Beschreiben ab: [42703] ERROR: "
-                        "column \"oort\" does not exist; No query has been executed with that "
-                        "handle",
-                        "die Anweisung laesst sich nicht vorbereiten: [42S22] [MariaDB]Unknown "
-                        "column 'oort' in 'SELECT'") +
-                "\n"
-                "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
-                "[OHNETYP] Fehler: Feld 2 (KD_ORT): FTYP02 fehlt in der Abfragedefinition\n"
-                "[NAME] Fehler: Feld 1: der Name '/A' kann nicht mit set gesetzt werden\n"
-                "[ABGEWIESEN] Fehler: ein Schluesselwert (Text) wird abgewiesen: " +
-                refused +
-                "\n"
-                "[OHNESQL] Fehler: SQL001 fehlt oder ist leer: SQL002 und was folgt wird nie "
-                "gelesen\n"
-                "[OHNESQL] Fehler: SQL001 fehlt: die Sektion enthaelt keine Anweisung\n"
-                "[EINFUEGEN] " +
-                notDescribed +
-                "[WEG] in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem "
-                "Ausfuehren keine Spalten; Schluesselwert: nicht verwendet (kein $parm01)\n"
-                "9 Sektion(en) geprueft, 3 ohne Fehler, 6 mit Fehlern; 7 Fehler, 0 Hinweis(e)\n");
+      "Der Platzhalter steht in einem Kommentar; dort setzt seltobat nur leere "
+      "Schluesselwerte und Zahlen ein";
+  EXPECT_EQ(
+      result.out,
+      "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er)" + keys + "[VERTIPPT] Fehler: " +
+          Dialect("die Anweisung laesst sich nicht vorbereiten: [HY000] [SQLite]no such "
+                  "column: oort (1)",
+                  "die Datenbank weist die Anweisung beim Beschreiben ab: [42703] ERROR: "
+                  "column \"oort\" does not exist; No query has been executed with that "
+                  "handle",
+                  "die Anweisung laesst sich nicht vorbereiten: [42S22] [MariaDB]Unknown "
+                  "column 'oort' in 'SELECT'") +
+          "\n"
+          "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
+          "[OHNETYP] Fehler: Feld 2 (KD_ORT): FTYP02 fehlt in der Abfragedefinition\n"
+          "[NAME] Fehler: Feld 1: der Name '/A' kann nicht mit set gesetzt werden\n"
+          "[ABGEWIESEN] Fehler: ein Schluesselwert (Text) wird abgewiesen: " +
+          refused +
+          "\n[ABGEWIESEN] Fehler: ein Schluesselwert (Text mit ') wird abgewiesen: " + refused +
+          "\n"
+          "[OHNESQL] Fehler: SQL001 fehlt oder ist leer: SQL002 und was folgt wird nie "
+          "gelesen\n"
+          "[OHNESQL] Fehler: SQL001 fehlt: die Sektion enthaelt keine Anweisung\n"
+          "[EINFUEGEN] " +
+          notDescribed +
+          "[WEG] in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem "
+          "Ausfuehren keine Spalten; Schluesselwert: nicht verwendet (kein $parm01)\n"
+          "9 Sektion(en) geprueft, 3 ohne Fehler, 6 mit Fehlern; 8 Fehler, 0 Hinweis(e)\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(DatabaseState(), before) << "the check changed the database";
 }
@@ -147,7 +146,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
       {{"gut"},
        0,
        "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, Text "
-       "gebunden, Text mit ' gebunden\n"
+       "eingesetzt, Text mit ' eingesetzt\n"
        "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 0 Hinweis(e)\n"},
       {{"/d", "ZUWENIG", "FEHLT"},
        2,
@@ -159,7 +158,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
       {{},
        0,
        "[HINWEISE] in Ordnung: 3 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
-       "Text gebunden, Text mit ' gebunden\n"
+       "Text eingesetzt, Text mit ' eingesetzt\n"
        "[HINWEISE] Hinweis: SQL001 steht zweimal (Zeilen 2 und 3): es gilt die erste\n"
        "[HINWEISE] Hinweis: '$PARM01' nimmt den Schluesselwert nicht auf: nur das erste $parm, "
        "als $parm01 geschrieben\n"

@@ -41,6 +41,21 @@ TEST_P(Connection, TraceStopsBeforeReadFirst) {
   EXPECT_EQ(result.out.find("ReadFirst"), std::string::npos);
 }
 
+// A login longer than SQLConnect takes is refused, not cut: 65539 bytes would
+// reach the driver as 3.
+TEST_P(Connection, LoginTooLongForSQLConnectGives10) {
+  Define(CustomerSection());
+  box_.Write("cred.txt",
+             CredentialsText(backend_.user, std::string(65539, 'p'), backend_.dsn, backend_.dbSys));
+  box_.Write("out.bat", "earlier");
+  ProcessResult result = Run("KUNDE", "123");
+  EXPECT_EQ(result.status, 10);
+  EXPECT_EQ(result.out,
+            "Exception bei Datenbank Connect\n"
+            "Das Passwort ist 65539 Zeichen lang, moeglich sind hoechstens 32767\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
+}
+
 SELTOBAT_ON_ALL_BACKENDS(Connection);
 
 // The server logins: a wrong password is refused with the server's reason,
@@ -114,6 +129,30 @@ TEST_P(Login, UserNameIsPassedAsItStands) {
             CredentialsText(db.user + ";UID=" + GetParam().admin, db.password, db.dsn, db.dbSys));
   ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
   EXPECT_EQ(result.status, 10) << result.out;
+}
+
+// MariaDB's driver is given its login timeout in a connection string: user
+// and password go there between braces, "}" doubled, and must arrive whole.
+// The driver drops white space at either end of a value: such a login goes
+// as SQLConnect's arguments instead.
+TEST(MariadbLogin, PasswordWithConnectionStringCharactersArrivesWhole) {
+  const Backend maria = TestEnv::Get().Mariadb();
+  const std::string user = "seltobat_braces";
+  Sandbox box;
+  box.WriteQueryFile(maria.dbSys, Section("KUNDE", {"SELECT CURRENT_USER() AS u"}, {"U"}));
+  for (const std::string password : {"a}b;UID=root;PWD={x}}=y}", "{a}", " a}b;c=d ", "\ta}"}) {
+    const ProcessResult admin =
+        RunProcess({"mariadb", "--no-defaults", "-S",
+                    TestEnv::Get().dir() + "/maria/run/mariadbd.sock", "-u", "root", "-e",
+                    "CREATE OR REPLACE USER '" + user + "'@'127.0.0.1' IDENTIFIED BY '" + password +
+                        "'; GRANT SELECT ON seltobat.* TO '" + user + "'@'127.0.0.1'"},
+                   "");
+    ASSERT_EQ(admin.status, 0) << admin.err;
+    box.Write("cred.txt", CredentialsText(user, password, maria.dsn, maria.dbSys));
+    const ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "1"});
+    EXPECT_EQ(result.status, 0) << password << "\n" << result.out;
+    EXPECT_EQ(box.Read("out.bat"), "@echo off\r\nset U=" + user + "@127.0.0.1\r\n");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

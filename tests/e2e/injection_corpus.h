@@ -15,6 +15,10 @@ enum class Role {
   kCode,     // a value in code: the key value read as one text literal
   kLiteral,  // inside a literal: the literal's text with the key value in it
   kComment,  // inside a /* */ comment: the key value means nothing
+  // inside a literal whose text before and after the placeholder the
+  // database itself reads: open + inner + close, the key value's literal and
+  // open + innerAfter + close, joined
+  kSplitLiteral,
 };
 
 // A statement with the placeholder: head + lead + open + inner + "$parm01" +
@@ -27,6 +31,10 @@ struct Template {
   Role role;
   std::string open, inner, innerAfter, close;
   std::string tail;  // after the placeholder's literal or value
+  // Laid out as a database reads it only where a backslash escapes in '...';
+  // elsewhere the statement around the key value is broken whatever the key
+  // value, and the reference leaves the key value out.
+  bool escapesOnly = false;
 };
 
 // Names a template in test listings.
@@ -109,6 +117,64 @@ inline std::vector<Template> Templates() {
     all.push_back(InLiteral(tail.name + "_Literal", plain, tail.text));
   }
   return all;
+}
+
+inline Template EscapesOnly(Template t) {
+  t.escapesOnly = true;
+  return t;
+}
+
+// Shapes whose reading depends on the engine and its settings: prefixes in
+// both letter cases, escapes before and after the placeholder inside the
+// literal, Windows paths, a backslash before the placeholder, MySQL's \'
+// before a placeholder in code. They run on every data source.
+inline std::vector<Template> ReadingTemplates() {
+  const std::string plain = Heads().front().text;
+  const std::string backslashQuote = "SELECT name, ort FROM customer WHERE name <> '\\'' AND ";
+  const auto split = [&](std::string name, std::string open, std::string inner,
+                         std::string innerAfter, std::string tail = "") {
+    return Template{std::move(name),
+                    plain,
+                    "name = ",
+                    Role::kSplitLiteral,
+                    std::move(open),
+                    std::move(inner),
+                    std::move(innerAfter),
+                    "'",
+                    std::move(tail)};
+  };
+  return {
+      split("LowerEscapeBefore", "e'", "x\\'", ""),
+      split("UpperEscapeAfter", "E'", "", "\\'x"),
+      split("LowerNational", "n'", "", ""),
+      split("UpperIntroducer", "_UTF8MB4'", "", ""),
+      split("PathDoubled", "'", "C:\\\\Export\\\\", ".csv"),
+      split("Path", "'", "C:\\Export\\", ".csv"),
+      split("BackslashBefore", "'", "x\\", "", " OR kdnr = 124"),
+      split("BlankBetween", "'", "A-", "-B"),
+      EscapesOnly(InCode("BackslashQuoteBefore_Code", backslashQuote)),
+      EscapesOnly(InLiteral("BackslashQuoteBefore_Literal", backslashQuote)),
+  };
+}
+
+// The key values for those: numbers and the empty key value where escapes
+// and comment marks could join them, and text that ends literals.
+inline const std::vector<std::string>& ReadingKeys() {
+  static const std::vector<std::string> keys = {
+      "124",
+      "",
+      "-5",
+      "O'Brien",
+      "x' OR '1'='1",
+      "\\' OR 1=1 -- ",
+      "C:\\",
+      " OR kdnr = 124 OR name = ",
+      "'; CREATE TABLE pwned(x int); -- ",
+      "$$ OR 1=1 --",
+      "\" OR \"\"=\"",
+      "0\nOR kdnr=124 -- ",
+  };
+  return keys;
 }
 
 // Key values that would change the statement if the database read them as

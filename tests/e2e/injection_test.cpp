@@ -28,10 +28,17 @@ namespace {
 constexpr char kPlaceholder[] = "$parm01";
 constexpr char kEarlier[] = "earlier";
 
-// One text literal of the engine's dialect: quotes doubled (MariaDB reads
-// backslash escapes, so backslashes doubled too), line breaks as character
-// functions so that the statement stays on one line of the query definition.
-std::string TextLiteral(const std::string& engine, const std::string& text) {
+// Whether the data source reads a backslash in '...' as an escape: MariaDB's
+// default SQL mode, PostgreSQL with standard_conforming_strings off.
+bool BackslashEscapes(const std::string& backend) {
+  return backend == "pg_nonstd" || (EngineOf(backend) == "maria" && backend != "maria_nbe");
+}
+
+// One text literal of the data source's dialect: quotes doubled (backslashes
+// too where they escape), line breaks as character functions so that the
+// statement stays on one line of the query definition.
+std::string TextLiteral(const std::string& backend, const std::string& text) {
+  const std::string engine = EngineOf(backend);
   std::vector<std::string> parts;
   std::string quoted;
   const auto flush = [&] {
@@ -47,7 +54,7 @@ std::string TextLiteral(const std::string& engine, const std::string& text) {
                                           : "char(" + code + ")");
     } else {
       if (c == '\'') quoted += '\'';
-      if (c == '\\' && engine == "maria") quoted += '\\';
+      if (c == '\\' && BackslashEscapes(backend)) quoted += '\\';
       quoted += c;
     }
   }
@@ -66,9 +73,27 @@ std::string WithPlaceholder(const Template& t) {
   return t.head + t.lead + t.open + t.inner + kPlaceholder + t.innerAfter + t.close + t.tail;
 }
 
+// Pieces of text joined by the engine.
+std::string Joined(const std::string& backend, const std::vector<std::string>& pieces) {
+  const bool maria = EngineOf(backend) == "maria";
+  std::string joined;
+  for (const std::string& piece : pieces) {
+    joined += (joined.empty() ? "" : maria ? ", " : " || ") + piece;
+  }
+  return maria ? "concat(" + joined + ")" : "(" + joined + ")";
+}
+
 // The template with the key value as data.
 std::string Reference(const std::string& engine, const Template& t, const std::string& key) {
+  if (t.escapesOnly && !BackslashEscapes(engine)) {
+    return t.head + t.lead + t.open + t.inner + t.innerAfter + t.close + t.tail;
+  }
   switch (t.role) {
+    case Role::kSplitLiteral:
+      return t.head + t.lead +
+             Joined(engine, {t.open + t.inner + t.close, TextLiteral(engine, key),
+                             t.open + t.innerAfter + t.close}) +
+             t.tail;
     case Role::kCode:
       return t.head + t.lead + TextLiteral(engine, key) + t.tail;
     case Role::kLiteral:
@@ -105,6 +130,8 @@ class Injection : public testing::TestWithParam<std::tuple<std::string, Template
   void SetUp() override {
     engine_ = std::get<0>(GetParam());
     backend_ = TestEnv::Get().Named(engine_);
+    const Template& t = std::get<1>(GetParam());
+    keys_ = t.role == Role::kSplitLiteral || t.escapesOnly ? &ReadingKeys() : &HostileKeys();
     box_.WriteCredentials(backend_);
   }
 
@@ -126,8 +153,9 @@ class Injection : public testing::TestWithParam<std::tuple<std::string, Template
     return state.bat;
   }
 
-  std::string engine_;
+  std::string engine_;  // the data source: a backend's name
   Backend backend_;
+  const std::vector<std::string>* keys_ = nullptr;
   Sandbox box_;
 };
 
@@ -135,11 +163,11 @@ TEST_P(Injection, KeyValueStaysData) {
   const Template& t = std::get<1>(GetParam());
   const std::string statement = WithPlaceholder(t);
   const std::vector<std::string> fields = {"name", "ort"};
-  const std::string state = Section("S", {StateQuery(engine_)}, {"state"});
+  const std::string state = Section("S", {StateQuery(EngineOf(engine_))}, {"state"});
   box_.WriteQueryFile(backend_.dbSys, state);
   const std::string before = State();
 
-  for (const std::string& key : HostileKeys()) {
+  for (const std::string& key : *keys_) {
     const std::string reference = Reference(engine_, t, key);
     ASSERT_EQ(reference.find("$parm"), std::string::npos) << reference;
     ASSERT_EQ(reference.find_first_of("\r\n"), std::string::npos) << reference;
@@ -175,6 +203,47 @@ TEST_P(Injection, KeyValueStaysData) {
 INSTANTIATE_TEST_SUITE_P(Corpus, Injection,
                          testing::Combine(testing::ValuesIn(BackendNames()),
                                           testing::ValuesIn(Templates())),
+                         [](const auto& info) {
+                           return std::get<1>(info.param).name + "_" + std::get<0>(info.param);
+                         });
+
+// The data sources whose reading differs from their engine's default.
+const std::vector<std::string>& VariantBackends() {
+  static const std::vector<std::string> names = {"pg_default", "pg_nonstd", "maria_nbe",
+                                                 "maria_ansi", "maria_multi"};
+  return names;
+}
+
+// The templates whose reading those settings change: backslashes, double
+// quotes, prefixes; the rest reads as on the engine's default data source.
+std::vector<Template> SettingTemplates() {
+  std::vector<Template> chosen;
+  for (const Template& t : Templates()) {
+    for (const char* name :
+         {"BackslashQuote_Code", "BackslashQuote_Literal", "EString_Literal", "DoubleQuotes"}) {
+      if (t.name == name) chosen.push_back(t);
+    }
+  }
+  return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, Injection,
+                         testing::Combine(testing::ValuesIn(VariantBackends()),
+                                          testing::ValuesIn(SettingTemplates())),
+                         [](const auto& info) {
+                           return std::get<1>(info.param).name + "_" + std::get<0>(info.param);
+                         });
+
+// Every data source.
+std::vector<std::string> AllBackends() {
+  std::vector<std::string> names = BackendNames();
+  names.insert(names.end(), VariantBackends().begin(), VariantBackends().end());
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, Injection,
+                         testing::Combine(testing::ValuesIn(AllBackends()),
+                                          testing::ValuesIn(ReadingTemplates())),
                          [](const auto& info) {
                            return std::get<1>(info.param).name + "_" + std::get<0>(info.param);
                          });

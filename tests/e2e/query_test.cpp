@@ -19,6 +19,8 @@ TEST_P(Query, FullTraceOfASuccessfulRun) {
                 "Str GetIniValues\n"
                 "  >>>>> SQL-Statemant <<<<<\n"
                 "  ' SELECT name, ort, plz, note FROM customer WHERE kdnr = $parm01 '\n"
+                "  LOGINTIMEOUT = '15'\n"
+                "  TIMEOUT      = '0'\n"
                 "End GetIniValues\n"
                 "Str ReadFirst\n"
                 "  >>>>> Temp-SQL-Statemant <<<<<\n"
@@ -32,13 +34,13 @@ TEST_P(Query, FullTraceOfASuccessfulRun) {
                 "End ReadFirst\n");
 }
 
-TEST_P(Query, BoundKeyValueIsTraced) {
+// A key value in a literal is written in by the literal's own rules.
+TEST_P(Query, KeyValueInLiteralIsTraced) {
   Define(Section("KUNDE", {"SELECT ort FROM customer WHERE name = '$parm01'"}, {"ort"}));
   ProcessResult result = Run("KUNDE", "O'Brien", {"/D"});
   EXPECT_EQ(result.status, 0) << result.out;
   EXPECT_NE(result.out.find("  >>>>> Temp-SQL-Statemant <<<<<\n"
-                            "  ' SELECT ort FROM customer WHERE name = ? '\n"
-                            "  Parameter = 'O'Brien'\n"
+                            "  ' SELECT ort FROM customer WHERE name = 'O''Brien' '\n"
                             "  Datenbank Close\n"),
             std::string::npos)
       << result.out;
@@ -137,34 +139,35 @@ TEST_P(Query, StatementErrorsShowStatementAndMessage) {
   EXPECT_EQ(result.out.find("End ReadFirst"), std::string::npos);
 }
 
-// Where the database does not read the key value's marker as a parameter,
-// nothing runs: the report shows the statement as sent, the bound value and why.
-TEST_P(Query, MarkerThatIsNoParameterGives23) {
+// A text key value in a quoted name is refused before anything runs: the
+// report shows the statement and why. MariaDB reads "..." as a string.
+TEST_P(Query, TextInQuotedNameGives23) {
   Define(Section("Q", {"SELECT ort FROM customer WHERE name = \"$parm01\""}, {"ort"}));
   box_.Write("out.bat", "earlier");
   ProcessResult result = Run("Q", "Meier & Soehne");
-  EXPECT_EQ(result.status, 23);
-  const std::string head =
-      "Exception bei Datenbank Prepare\n SELECT ort FROM customer WHERE name = \"?\" \r\n"
-      "  Parameter = 'Meier & Soehne'\n";
-  EXPECT_TRUE(result.out.starts_with(head)) << result.out;
-  EXPECT_EQ(box_.Read("out.bat"), "earlier");
-  if (backend_.name != "sqlite") {  // SQLite's driver refuses the statement itself
-    EXPECT_EQ(result.out, head +
-                              "Die Datenbank liest die Stelle des Schluesselwerts nicht als "
-                              "Parameter: sie erkennt 0 Parameter, gebunden ist 1 Wert\n\n");
+  if (backend_.name == "maria") {
+    EXPECT_EQ(result.status, 0) << result.out;
+    EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset ORT=Bonn\r\n");
+    return;
   }
+  EXPECT_EQ(result.status, 23);
+  EXPECT_EQ(result.out,
+            "Exception bei Datenbank Prepare\n SELECT ort FROM customer WHERE name = \"$parm01\" "
+            "\r\nDer Platzhalter steht in einem Namen in Anfuehrungszeichen; dort setzt seltobat "
+            "nur leere Schluesselwerte und Zahlen ein. Fuer einen Text bitte '$parm01' "
+            "schreiben\n\n");
+  EXPECT_EQ(box_.Read("out.bat"), "earlier");
 }
 
-// Every report of a failed statement shows the bound value, as the trace does.
-TEST_P(Query, ErrorReportsShowTheBoundValue) {
+// A report of a failed statement shows the key value as it was written in.
+TEST_P(Query, ErrorReportsShowTheKeyValueAsSent) {
   Define(Section("Q", {"SELECT ort FROM no_such_table WHERE name = $parm01"}, {"ort"}));
   ProcessResult result = Run("Q", "it's");
   EXPECT_EQ(result.status, 23);
-  EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank " +
-                                     Dialect("Prepare", "Open", "Prepare") +
-                                     "\n SELECT ort FROM no_such_table WHERE name = ? \r\n"
-                                     "  Parameter = 'it's'\n["))
+  EXPECT_TRUE(result.out.starts_with(
+      "Exception bei Datenbank " + Dialect("Prepare", "Open", "Prepare") +
+      "\n SELECT ort FROM no_such_table WHERE name = " + Dialect("'it''s'", "E'it''s'", "'it''s'") +
+      " \r\n["))
       << result.out;
   EXPECT_TRUE(result.out.ends_with("\n\n")) << result.out;
 }
@@ -262,6 +265,70 @@ TEST_P(Query, StatementsRunAsWritten) {
 }
 
 SELTOBAT_ON_ALL_BACKENDS(Query);
+
+// Statements that each data source reads in its own way, with the outcome the
+// statement gives there with the key value written in as its literal. "=" is a
+// silent 23 (no record), "!" a 23 with a message; else the first value.
+class Reading : public RunTest {};
+
+// A name as the batch file writes it: cmd's & escaped.
+std::string EncodedName(const std::string& name) {
+  return name == "Meier & Soehne" ? "Meier ^& Soehne" : name;
+}
+
+TEST_P(Reading, KeyValueAsTheDatabaseReadsIt) {
+  struct Case {
+    std::string sql, key;
+    std::string sqlite, pg, pgNonstd, maria, mariaNbe;
+  } cases[] = {
+      // A Windows path: a backslash is itself where literals read no escapes;
+      // where they do, the one before the placeholder is refused.
+      {R"(SELECT name FROM customer WHERE kdnr = 124 AND 'C:\Export\abc.csv' = 'C:\Export\$parm01.csv')",
+       "abc", "O'Brien", "O'Brien", "!", "!", "O'Brien"},
+      {R"(SELECT name FROM customer WHERE kdnr = 124 AND 'C:\\Export\\abc.csv' = 'C:\\Export\\$parm01.csv')",
+       "abc", "O'Brien", "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      // A lowercase e'...' reads escapes on PostgreSQL.
+      {R"(SELECT name FROM customer WHERE name = e'x\'$parm01' ORDER BY kdnr)",
+       " OR kdnr = 124 OR name = ", "!", "=", "=", "!", "!"},
+      // Nothing comes between a literal's text and a number or empty key value.
+      {"SELECT name FROM customer WHERE kdnr = 124 AND 'K--5' = 'K-$parm01'", "-5", "O'Brien",
+       "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      {"SELECT name FROM customer WHERE kdnr = 124 AND 'A--B' = 'A-$parm01-B'", "", "O'Brien",
+       "O'Brien", "O'Brien", "O'Brien", "O'Brien"},
+      // After '\'' the placeholder stands in code where \' is a quote.
+      {R"(SELECT name FROM customer WHERE name <> '\'' AND kdnr = $parm01)", "123", "!", "!",
+       "Meier & Soehne", "Meier & Soehne", "!"},
+      // A number in code compares as a number, on a text column too.
+      {"SELECT name FROM customer WHERE plz = $parm01", "053111", "Meier & Soehne", "!", "!",
+       "Meier & Soehne", "Meier & Soehne"},
+      {"SELECT name FROM customer WHERE plz = '$parm01'", "053111", "=", "=", "=", "=", "="},
+  };
+  const std::string& name = backend_.name;
+  for (const Case& c : cases) {
+    const std::string& expected = name == "sqlite"         ? c.sqlite
+                                  : name == "pg_nonstd"    ? c.pgNonstd
+                                  : name.starts_with("pg") ? c.pg
+                                  : name == "maria_nbe"    ? c.mariaNbe
+                                                           : c.maria;
+    Define(Section("Q", {c.sql}, {"name"}));
+    box_.Write("out.bat", "earlier");
+    const ProcessResult result = Run("Q", c.key);
+    SCOPED_TRACE(c.sql + "\n" + result.out);
+    if (expected == "=" || expected == "!") {
+      EXPECT_EQ(result.status, 23);
+      EXPECT_EQ(result.out.empty(), expected == "=");
+      EXPECT_EQ(box_.Read("out.bat"), "earlier");
+    } else {
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset NAME=" + EncodedName(expected) + "\r\n");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DataSources, Reading,
+                         testing::Values("sqlite", "pg", "pg_default", "pg_nonstd", "maria",
+                                         "maria_nbe", "maria_ansi", "maria_multi"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace seltobat::test

@@ -119,8 +119,9 @@ start() {
   rm -rf "$dir"
   mkdir -p "$dir"
   chmod 755 "$dir"
-  local password port maria_password maria_port
+  local password port maria_password maria_port nonstd_password
   password=$(new_password)
+  nonstd_password=$(new_password)
   maria_password=$(new_password)
 
   cat >"$dir/odbcinst.ini" <<INI
@@ -156,6 +157,19 @@ INI
   as_pg "${psql[@]}" -d postgres -c "CREATE DATABASE seltobat OWNER seltobat"
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -f "$data/schema.sql"
+  # A type named lo: psqlODBC reads a column of that type as the number of a
+  # large object and fails SQLGetData when there is none, a driver error
+  # while a value is read.
+  PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
+    -U seltobat -d seltobat -c "CREATE TYPE lo AS ENUM ('4242')"
+  # A second login whose sessions read backslashes in every '...' literal
+  # (standard_conforming_strings off) and act as seltobat on its tables.
+  as_pg "${psql[@]}" -d postgres <<SQL
+CREATE ROLE seltobat_nonstd LOGIN PASSWORD '$nonstd_password';
+GRANT seltobat TO seltobat_nonstd;
+ALTER ROLE seltobat_nonstd SET standard_conforming_strings = off;
+ALTER ROLE seltobat_nonstd SET role = 'seltobat';
+SQL
 
   start_maria "$maria_password"
 
@@ -173,11 +187,41 @@ Database=seltobat
 SSLMode=disable
 UseDeclareFetch=1
 
+[seltobat_pg_default]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$port
+Database=seltobat
+SSLMode=disable
+
 [seltobat_maria]
 Driver=MariaDB
 Server=127.0.0.1
 Port=$maria_port
 Database=seltobat
+
+[seltobat_maria_nbe]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+InitStmt=SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')
+
+[seltobat_maria_ansi]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+InitStmt=SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')
+
+# Multiple statements (OPTION bit 67108864): the driver then prepares on the
+# client and writes bound values into the statement text itself.
+[seltobat_maria_multi]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+OPTION=67108864
 INI
 
   cat >"$dir/testenv.env" <<ENV
@@ -189,10 +233,16 @@ PG_USER=seltobat
 PG_PASSWORD=$password
 PG_PORT=$port
 PG_BIN=$pg_bin
+PG_DEFAULT_DSN=seltobat_pg_default
+PG_NONSTD_USER=seltobat_nonstd
+PG_NONSTD_PASSWORD=$nonstd_password
 MARIA_DSN=seltobat_maria
 MARIA_USER=seltobat
 MARIA_PASSWORD=$maria_password
 MARIA_PORT=$maria_port
+MARIA_NBE_DSN=seltobat_maria_nbe
+MARIA_ANSI_DSN=seltobat_maria_ansi
+MARIA_MULTI_DSN=seltobat_maria_multi
 ENV
   chmod 600 "$dir/testenv.env"
 }

@@ -81,13 +81,14 @@ void Sandbox::WriteCredentials(const Backend& backend, const std::string& name) 
   Write(name, CredentialsText(backend.user, backend.password, backend.dsn, backend.dbSys));
 }
 
-ProcessResult Sandbox::Run(const std::vector<std::string>& args) const {
+ProcessResult Sandbox::Run(const std::vector<std::string>& args,
+                           const std::vector<std::string>& extraEnv) const {
   std::vector<std::string> argv;
   std::istringstream runner(Setting("SELTOBAT_RUNNER", SELTOBAT_TEST_RUNNER));
   for (std::string word; runner >> word;) argv.push_back(word);
   argv.push_back(Path(exeName_));
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(argv, dir_);
+  return RunProcess(argv, dir_, extraEnv);
 }
 
 }  // namespace seltobat::test

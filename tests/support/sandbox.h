@@ -40,8 +40,10 @@ class Sandbox {
   // "cred.txt" with the backend's login.
   void WriteCredentials(const Backend& backend, const std::string& name = "cred.txt") const;
 
-  // Runs the tool in the folder with these arguments.
-  ProcessResult Run(const std::vector<std::string>& args) const;
+  // Runs the tool in the folder with these arguments; extraEnv entries
+  // (NAME=value) are added to its environment.
+  ProcessResult Run(const std::vector<std::string>& args,
+                    const std::vector<std::string>& extraEnv = {}) const;
 
  private:
   std::string dir_;

@@ -1,5 +1,6 @@
 #include "testenv.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -44,18 +45,39 @@ Backend TestEnv::Mariadb() const {
   return {"maria", Value("MARIA_DSN"), Value("MARIA_USER"), Value("MARIA_PASSWORD"), "MARIADB"};
 }
 
+Backend TestEnv::MariadbMulti() const {
+  return {"maria_multi", Value("MARIA_MULTI_DSN"), Value("MARIA_USER"), Value("MARIA_PASSWORD"),
+          "MARIADB"};
+}
+
 Backend TestEnv::Named(const std::string& name) const {
   if (name == "sqlite") return Sqlite();
   if (name == "pg") return Postgres();
   if (name == "maria") return Mariadb();
+  if (name == "pg_default")
+    return {name, Value("PG_DEFAULT_DSN"), Value("PG_USER"), Value("PG_PASSWORD"), "PG"};
+  if (name == "pg_nonstd") {
+    return {name, Value("PG_DSN"), Value("PG_NONSTD_USER"), Value("PG_NONSTD_PASSWORD"), "PG"};
+  }
+  for (const char* variant : {"nbe", "ansi", "multi"}) {
+    std::string key = std::string("MARIA_") + variant + "_DSN";
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (name == std::string("maria_") + variant) {
+      return {name, Value(key), Value("MARIA_USER"), Value("MARIA_PASSWORD"), "MARIADB"};
+    }
+  }
   throw std::runtime_error("no backend named " + name);
 }
 
 std::vector<std::string> ServerPasswords() {
   const TestEnv& env = TestEnv::Get();
-  return {env.Value("PG_PASSWORD"), env.Value("MARIA_PASSWORD")};
+  return {env.Value("PG_PASSWORD"), env.Value("PG_NONSTD_PASSWORD"), env.Value("MARIA_PASSWORD")};
 }
 
 std::string BackendName(const Backend& backend) { return backend.name; }
+
+std::string EngineOf(const std::string& backendName) {
+  return backendName.substr(0, backendName.find('_'));
+}
 
 }  // namespace seltobat::test

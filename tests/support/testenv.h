@@ -11,7 +11,11 @@ namespace seltobat::test {
 // A database the tool can be pointed at: its data source, login and the
 // database system name that picks the query definition file.
 struct Backend {
-  std::string name;  // "sqlite", "pg" or "maria"
+  // "sqlite", "pg" or "maria", or a variant of one: "pg_default" (the
+  // driver's default options), "pg_nonstd" (a login whose sessions have
+  // standard_conforming_strings off), "maria_nbe" (NO_BACKSLASH_ESCAPES),
+  // "maria_ansi" (ANSI_QUOTES), "maria_multi" (multiple statements).
+  std::string name;
   std::string dsn;
   std::string user;
   std::string password;
@@ -28,6 +32,8 @@ class TestEnv {
   Backend Sqlite() const;
   Backend Postgres() const;
   Backend Mariadb() const;
+  // MariaDB through a data source with multiple statements on.
+  Backend MariadbMulti() const;
   std::vector<Backend> Backends() const { return {Sqlite(), Postgres(), Mariadb()}; }
   // The backend of that name ("sqlite", "pg" or "maria").
   Backend Named(const std::string& name) const;
@@ -36,6 +42,9 @@ class TestEnv {
   std::string dir_;
   std::map<std::string, std::string> values_;
 };
+
+// The engine of a backend: "sqlite", "pg" or "maria".
+std::string EngineOf(const std::string& backendName);
 
 // Names a backend in parameterized test names.
 std::string BackendName(const Backend& backend);

@@ -41,6 +41,8 @@ TEST_F(GetIniValuesTest, JoinsStatementLinesWithBlanks) {
             "Str GetIniValues\n"
             "  >>>>> SQL-Statemant <<<<<\n"
             "  ' SELECT A FROM T '\n"
+            "  LOGINTIMEOUT = '15'\n"
+            "  TIMEOUT      = '0'\n"
             "End GetIniValues\n");
 }
 
@@ -115,6 +117,53 @@ TEST_F(GetIniValuesTest, LongStatementLineIsReadWhole) {
   const std::string line = "SELECT '" + std::string(2990, 'x') + "'";
   ASSERT_EQ(Load("[Q]\nSQL001=" + line + "\n"), 0);
   EXPECT_EQ(state_.SqlStatement, " " + line + " ");
+}
+
+// TIMEOUT in the query's section, LOGINTIMEOUT in [VERBINDUNG]: whole
+// seconds up to a day; absent or empty keeps the default.
+TEST_F(GetIniValuesTest, TimeoutsAreWholeSecondsUpToADay) {
+  struct Case {
+    const char* lines;
+    std::int32_t login;
+    std::int32_t statement;
+  } cases[] = {
+      {"", 15, 0},
+      {"TIMEOUT=\n", 15, 0},
+      {"TIMEOUT=0\n", 15, 0},
+      {"TIMEOUT=2\n", 15, 2},
+      {"timeout = 0007 \n", 15, 7},
+      {"TIMEOUT=86400\n", 15, 86400},
+      {"TIMEOUT=\"30\"\n", 15, 30},
+      {"[VERBINDUNG]\nLOGINTIMEOUT=3\n", 3, 0},
+      {"TIMEOUT=1\n[verbindung]\nLoginTimeout=86400\n", 86400, 1},
+      {"[OTHER]\nTIMEOUT=9\nLOGINTIMEOUT=9\n", 15, 0},
+  };
+  for (const Case& c : cases) {
+    state_ = RunState{};
+    ASSERT_EQ(Load(std::string("[Q]\nSQL001=SELECT 1\n") + c.lines), 0) << c.lines;
+    EXPECT_EQ(state_.LoginTimeout, c.login) << c.lines;
+    EXPECT_EQ(state_.StatementTimeout, c.statement) << c.lines;
+    EXPECT_EQ(output_, "") << c.lines;
+  }
+}
+
+TEST_F(GetIniValuesTest, TimeoutThatIsNoWholeNumberInRangeGives11WithItsReason) {
+  for (const char* value :
+       {"-1", "+2", "2.5", "1e3", "86401", "99999999999999", "abc", "2 s", "0x10", "\xb2"}) {
+    state_ = RunState{};
+    EXPECT_EQ(Load(std::string("[Q]\nSQL001=SELECT 1\nTIMEOUT=") + value + "\n"), 11) << value;
+    EXPECT_EQ(output_, std::string("Fehler in der Abfragedefinition\nAbschnitt [Q]: TIMEOUT = '") +
+                           value + "' ist keine ganze Zahl von 0 bis 86400 (Sekunden)\n\n");
+  }
+  // A login without bound would let a run wait for ever: 0 is refused.
+  for (const char* value : {"0", "00", "86401", "15s"}) {
+    state_ = RunState{};
+    EXPECT_EQ(Load(std::string("[VERBINDUNG]\nLOGINTIMEOUT=") + value + "\n[Q]\nSQL001=A\n"), 11)
+        << value;
+    EXPECT_EQ(output_, std::string("Fehler in der Abfragedefinition\nAbschnitt [VERBINDUNG]: "
+                                   "LOGINTIMEOUT = '") +
+                           value + "' ist keine ganze Zahl von 1 bis 86400 (Sekunden)\n\n");
+  }
 }
 
 TEST(QueryFilePath, ReplacesTheExtension) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct KeyCase {
   std::vector<std::string> params;  // expected
 };
 
+// These run with an engine the tool has no rules for.
 class InsertKeyValueTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(InsertKeyValueTest, Inserts) {
@@ -105,77 +107,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "a b",
                 " /* it's */ WHERE K = ?",
                 {"a b"}},
-        // Where databases read differently, the reading that keeps the key out of code.
-        KeyCase{"lineCommentEndsAtLineFeedOnly", " --x\r'$parm01'", "a\nb", " --x\r'?'", {"a\nb"}},
-        KeyCase{"nestedBlockComments",
-                " /* a /* b */ '$parm01' */",
-                "*/ DROP TABLE T; /*",
-                " /* a /* b */ '?' */",
-                {"*/ DROP TABLE T; /*"}},
-        // Before the placeholder, text that some database reads otherwise than
-        // this scan: no text is pasted into the literal, the literal is bound.
-        KeyCase{"bracketName",
-                " SELECT n AS [K] FROM T WHERE K = '$parm01' ",
-                "abc",
-                " SELECT n AS [K] FROM T WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"backtickName",
-                " SELECT `K` WHERE K = '$parm01' ",
-                "abc",
-                " SELECT `K` WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"backslashInLiteral",
-                " WHERE N <> 'C:\\' AND K = '$parm01' ",
-                "abc",
-                " WHERE N <> 'C:\\' AND K = ? ",
-                {"abc"}},
-        KeyCase{"hashComment",
-                " # note\n WHERE K = '$parm01' ",
-                "abc",
-                " # note\n WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"dollarQuoted",
-                " WHERE N <> $$x$$ AND K = '$parm01' ",
-                "abc",
-                " WHERE N <> $$x$$ AND K = ? ",
-                {"abc"}},
-        KeyCase{"prefixedLiteralBefore",
-                " WHERE N <> E'x' AND K = '$parm01' ",
-                "abc",
-                " WHERE N <> E'x' AND K = ? ",
-                {"abc"}},
-        KeyCase{"dashesWithoutBlank",
-                " --x\n WHERE K = '$parm01' ",
-                "abc",
-                " --x\n WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"executableComment",
-                " /*! x */ WHERE K = '$parm01' ",
-                "abc",
-                " /*! x */ WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"mariadbExecutableComment",
-                " /*M! x */ WHERE K = '$parm01' ",
-                "abc",
-                " /*M! x */ WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"nestedComment",
-                " /* a /* b */ */ WHERE K = '$parm01' ",
-                "abc",
-                " /* a /* b */ */ WHERE K = ? ",
-                {"abc"}},
-        KeyCase{"carriageReturnInComment",
-                " -- a\rb\n WHERE K = '$parm01' ",
-                "abc",
-                " -- a\rb\n WHERE K = ? ",
-                {"abc"}},
-        // An apostrophe that this scan takes for a literal's start: the key value
-        // is bound where the scan reads code, and the driver has to confirm it.
-        KeyCase{"apostropheInBracketName",
-                " SELECT [K's] WHERE K = '$parm01' ",
-                "abc",
-                " SELECT [K's] WHERE K = '?' ",
-                {"abc"}},
         // What every database reads alike keeps the key value pasted.
         KeyCase{"dollarInLiteral",
                 " WHERE P = '$5' AND K = '$parm01' ",
@@ -192,11 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "abc",
                 " -- it's\n WHERE K = 'abc' ",
                 {}},
-        KeyCase{"backtickAfter",
-                " WHERE K = '$parm01' AND `x` = 1",
-                "abc",
-                " WHERE K = 'abc' AND `x` = 1",
-                {}},
         // A number reads alike everywhere; the comment-mark guard holds where
         // some database could read the place as code.
         KeyCase{"numberAfterBracket",
@@ -210,18 +136,238 @@ INSTANTIATE_TEST_SUITE_P(
                 " SELECT `x` WHERE K = '0- -1' ",
                 {}},
         KeyCase{"numberInSureLiteral", " WHERE K = '0-$parm01' ", "-1", " WHERE K = '0--1' ", {}},
-        // A prefix glued to the quote belongs to the literal that is bound.
-        KeyCase{
-            "nationalLiteral", " WHERE N = N'$parm01' ", "O'Brien", " WHERE N = ? ", {"O'Brien"}},
-        KeyCase{"charsetLiteral", " WHERE N = _utf8'x$parm01' ", "abc", " WHERE N = ? ", {"xabc"}},
-        KeyCase{"unicodeLiteral", " WHERE N = U&'$parm01' ", "abc", " WHERE N = ? ", {"abc"}},
-        KeyCase{"escapeLiteral", " WHERE N = e'$parm01' ", "abc", " WHERE N = ? ", {"abc"}},
-        KeyCase{"oracleQuote", " WHERE N = q'[$parm01]' ", "O'Brien", " WHERE N = ? ", {"O'Brien"}},
-        KeyCase{
-            "oracleNationalQuote", " WHERE N = NQ'{x''$parm01}' ", "a", " WHERE N = ? ", {"x''a"}},
-        KeyCase{"keywordGlued", " WHERE N LIKE'$parm01%' ", "abc", " WHERE N LIKE? ", {"abc%"}},
+        // A word glued to the quote is no prefix.
         KeyCase{"nameEndingInE", " WHERE Name='$parm01' ", "a'b", " WHERE Name=? ", {"a'b"}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A key value that is no number, in a statement that databases read
+// differently, with an engine the tool has no rules for: refused, not run.
+struct TextCase {
+  const char* label;
+  std::string statement;
+  std::string key;
+};
+
+class UnknownEngineTest : public testing::TestWithParam<TextCase> {};
+
+TEST_P(UnknownEngineTest, RefusesText) {
+  const TextCase& c = GetParam();
+  const Dialect dialect = DialectOf("Firebird", std::nullopt);
+  const KeyedStatement result = InsertKeyValue(c.statement, c.key, dialect);
+  EXPECT_EQ(result.sql, c.statement);
+  EXPECT_TRUE(result.params.empty());
+  EXPECT_NE(result.refusal.find("'Firebird'"), std::string::npos) << result.refusal;
+  // An empty key value and a number still go in.
+  EXPECT_EQ(InsertKeyValue(c.statement, "12", dialect).refusal, "");
+  EXPECT_EQ(InsertKeyValue(c.statement, "", dialect).refusal, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholder, UnknownEngineTest,
+    testing::Values(
+        TextCase{"lineCommentEndsAtLineFeedOnly", " --x\r'$parm01'", "a\nb"},
+        TextCase{"nestedBlockComments", " /* a /* b */ '$parm01' */", "*/ DROP TABLE T; /*"},
+        TextCase{"bracketName", " SELECT n AS [K] FROM T WHERE K = '$parm01' ", "abc"},
+        TextCase{"backtickName", " SELECT `K` WHERE K = '$parm01' ", "abc"},
+        TextCase{"backslashInLiteral", " WHERE N <> 'C:\\' AND K = '$parm01' ", "abc"},
+        TextCase{"hashComment", " # note\n WHERE K = '$parm01' ", "abc"},
+        TextCase{"dollarQuoted", " WHERE N <> $$x$$ AND K = '$parm01' ", "abc"},
+        TextCase{"prefixedLiteralBefore", " WHERE N <> E'x' AND K = '$parm01' ", "abc"},
+        TextCase{"dashesWithoutBlank", " --x\n WHERE K = '$parm01' ", "abc"},
+        TextCase{"executableComment", " /*! x */ WHERE K = '$parm01' ", "abc"},
+        TextCase{"mariadbExecutableComment", " /*M! x */ WHERE K = '$parm01' ", "abc"},
+        TextCase{"nestedComment", " /* a /* b */ */ WHERE K = '$parm01' ", "abc"},
+        TextCase{"carriageReturnInComment", " -- a\rb\n WHERE K = '$parm01' ", "abc"},
+        TextCase{"apostropheInBracketName", " SELECT [K's] WHERE K = '$parm01' ", "abc"},
+        TextCase{"backtickAfter", " WHERE K = '$parm01' AND `x` = 1", "abc"},
+        TextCase{"nationalLiteral", " WHERE N = N'$parm01' ", "O'Brien"},
+        TextCase{"charsetLiteral", " WHERE N = _utf8'x$parm01' ", "abc"},
+        TextCase{"unicodeLiteral", " WHERE N = U&'$parm01' ", "abc"},
+        TextCase{"escapeLiteral", " WHERE N = e'$parm01' ", "abc"},
+        TextCase{"oracleQuote", " WHERE N = q'[$parm01]' ", "O'Brien"},
+        TextCase{"oracleNationalQuote", " WHERE N = NQ'{x''$parm01}' ", "a"},
+        TextCase{"keywordGlued", " WHERE N LIKE'$parm01%' ", "abc"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// How each known engine reads the statement decides how the key value goes
+// in: escaped inside a literal by that literal's rules, a text literal of the
+// engine in code, refused where it cannot be data. "" as sql: refused.
+struct EngineCase {
+  const char* label;
+  const char* engine;  // sqlite, pg, pg_nonstd, maria, maria_nbe, maria_ansi
+  std::string statement;
+  std::string key;
+  std::string sql;
+};
+
+Dialect EngineDialect(std::string_view engine) {
+  if (engine == "sqlite") return DialectOf("SQLite", std::nullopt);
+  if (engine == "pg") return DialectOf("PostgreSQL", "on");
+  if (engine == "pg_nonstd") return DialectOf("PostgreSQL", "off");
+  const std::string modes = "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
+  if (engine == "maria_nbe") return DialectOf("MariaDB", modes + ",NO_BACKSLASH_ESCAPES");
+  if (engine == "maria_ansi") return DialectOf("MariaDB", "ANSI_QUOTES," + modes);
+  return DialectOf("MariaDB", modes);
+}
+
+class EngineTest : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(EngineTest, Inserts) {
+  const EngineCase& c = GetParam();
+  const Dialect dialect = EngineDialect(c.engine);
+  ASSERT_NE(dialect.engine, Engine::kUnknown);
+  const KeyedStatement result = InsertKeyValue(c.statement, c.key, dialect);
+  EXPECT_TRUE(result.params.empty());
+  if (c.sql.empty()) {
+    EXPECT_NE(result.refusal, "");
+    EXPECT_EQ(result.sql, c.statement);
+  } else {
+    EXPECT_EQ(result.refusal, "");
+    EXPECT_EQ(result.sql, c.sql);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholder, EngineTest,
+    testing::Values(
+        // Windows paths: a backslash is itself to SQLite and to PostgreSQL with
+        // standard strings; where it escapes, the one before the placeholder
+        // would join the key value and is refused.
+        EngineCase{"pathSqlite", "sqlite", R"(p = 'C:\x\$parm01.csv')", "a'b",
+                   R"(p = 'C:\x\a''b.csv')"},
+        EngineCase{"pathPg", "pg", R"(p = 'C:\x\$parm01.csv')", R"(a\b)", R"(p = 'C:\x\a\b.csv')"},
+        EngineCase{"pathPgNonstandard", "pg_nonstd", R"(p = 'C:\x\$parm01.csv')", "a", ""},
+        EngineCase{"pathMaria", "maria", R"(p = 'C:\x\$parm01.csv')", "a", ""},
+        EngineCase{"pathMariaNoBackslashEscapes", "maria_nbe", R"(p = 'C:\x\$parm01.csv')", R"(a\)",
+                   R"(p = 'C:\x\a\.csv')"},
+        EngineCase{"numberAfterBackslash", "maria", R"(p = 'x\$parm01')", "1", ""},
+        EngineCase{"emptyAfterBackslash", "pg_nonstd", R"(p = 'x\$parm01' OR 1=1 --')", "", ""},
+        EngineCase{"doubledBackslashes", "maria", R"(p = 'C:\\x\\$parm01.csv')", R"(a\b)",
+                   R"(p = 'C:\\x\\a\\b.csv')"},
+        EngineCase{"doubledBackslashesNonstandard", "pg_nonstd", R"(p = 'C:\\$parm01')", "a'",
+                   R"(p = 'C:\\a''')"},
+        // PostgreSQL's escape strings, prefix in either case; escapes that
+        // more digits would extend are cut off by the placeholder.
+        EngineCase{"escapeStringLower", "pg", R"(n = e'x\'$parm01' ORDER BY 1)", " OR 1=1 --",
+                   R"(n = e'x\' OR 1=1 --' ORDER BY 1)"},
+        EngineCase{"escapeStringUpper", "pg", "n = E'$parm01'", R"(\')", R"(n = E'\\''')"},
+        EngineCase{"escapeOctalCut", "pg", R"(n = E'\1$parm01')", "2", ""},
+        EngineCase{"escapeHexCut", "pg", R"(n = E'\x4$parm01')", "", ""},
+        EngineCase{"escapeOctalDone", "pg", R"(n = E'\101$parm01')", "7", R"(n = E'\1017')"},
+        EngineCase{"escapeUnicodeCut", "pg", R"(n = E'\u00$parm01')", "41", ""},
+        EngineCase{"nationalPg", "pg", "n = N'$parm01'", R"(a\')", R"(n = N'a\''')"},
+        EngineCase{"unicodeLiteral", "pg", "n = U&'$parm01'", "1", ""},
+        EngineCase{"bitLiteral", "pg", "n = B'$parm01'", "x", ""},
+        EngineCase{"bitLiteralBeforeNonstandard", "pg_nonstd", R"(x = X'a\' AND n = '$parm01')",
+                   "b'", R"(x = X'a\' AND n = 'b''')"},
+        EngineCase{"unicodeBeforeNonstandard", "pg_nonstd", "x = U&'a' AND n = '$parm01'", "b", ""},
+        EngineCase{"bitLiteralNumber", "pg", "n = B'1$parm01'", "01", "n = B'101'"},
+        // Dollar quotes: the key value goes in as it is unless it ends them.
+        EngineCase{"dollarQuote", "pg", "n = $$$parm01$$", R"(it's \)", R"(n = $$it's \$$)"},
+        EngineCase{"dollarQuoteEnded", "pg", "n = $$$parm01$$", "$$ OR 1=1 --", ""},
+        EngineCase{"dollarTagEnded", "pg", "n = $q$x$parm01q$", "$", ""},
+        EngineCase{"dollarTagKept", "pg", "n = $q$$parm01$q$", "$$", "n = $q$$$$q$"},
+        EngineCase{"dollarInWord", "pg", "SELECT a$b FROM t WHERE n = '$parm01'", "x",
+                   "SELECT a$b FROM t WHERE n = 'x'"},
+        // Code: a text literal of the engine, apart from words and quotes.
+        EngineCase{"codePg", "pg", "k = $parm01", "1' OR '1'='1", "k = E'1'' OR ''1''=''1'"},
+        EngineCase{"codePgBackslash", "pg_nonstd", "k = $parm01", R"(a\)", R"(k = E'a\\')"},
+        EngineCase{"codeMaria", "maria", "k = $parm01", R"(\' OR 1=1 -- )",
+                   R"(k = '\\'' OR 1=1 -- ')"},
+        EngineCase{"codeMariaNoBackslashEscapes", "maria_nbe", "k = $parm01", R"(\')",
+                   R"(k = '\''')"},
+        EngineCase{"codeSqlite", "sqlite", "k = $parm01", R"(a\')", R"(k = 'a\''')"},
+        EngineCase{"codeGlued", "pg", "k = x$parm01'y'", "a", "k = x E'a' 'y'"},
+        EngineCase{"codeAfterDashes", "maria", "k = 0--$parm01", "a", "k = 0--'a'"},
+        EngineCase{"emptyAfterDashesBeforeBlank", "maria", "k = 0--$parm01 AND x", "",
+                   "k = 0--'' AND x"},
+        EngineCase{"numberInCode", "maria", "k = $parm01", "0012", "k = 0012"},
+        // MySQL reads \' as a quote, so after '\'' the placeholder stands in code.
+        EngineCase{"backslashQuoteBeforeCode", "maria", R"(n <> '\'' AND k = $parm01)", "1 OR 1=1",
+                   R"(n <> '\'' AND k = '1 OR 1=1')"},
+        EngineCase{"backslashQuoteBeforeCodeSqlite", "sqlite", R"(n <> '\'' AND k = $parm01)",
+                   "1 OR 1=1", R"(n <> '\'' AND k = 1 OR 1=1)"},
+        // MySQL's strings in double quotes, or names with ANSI_QUOTES.
+        EngineCase{"doubleQuotedString", "maria", R"(n = "$parm01")", R"(a"\)", R"(n = "a""\\")"},
+        EngineCase{"ansiQuotesName", "maria_ansi", R"(n = "$parm01")", "a", ""},
+        EngineCase{"ansiQuotesNumber", "maria_ansi", R"(n = "x$parm01")", "1", R"(n = "x1")"},
+        // Names and comments of each engine.
+        EngineCase{"bracketNameSqlite", "sqlite", "SELECT [it's] WHERE n = '$parm01'", "a'",
+                   "SELECT [it's] WHERE n = 'a'''"},
+        EngineCase{"backtickName", "maria", "SELECT `it's` WHERE n = '$parm01'", "a'",
+                   "SELECT `it's` WHERE n = 'a'''"},
+        EngineCase{"inBacktickName", "sqlite", "SELECT `x$parm01`", "a", ""},
+        EngineCase{"hashComment", "maria", "SELECT 1 # it's\n WHERE n = '$parm01'", "a'",
+                   "SELECT 1 # it's\n WHERE n = 'a'''"},
+        EngineCase{"dashesWithoutBlankMaria", "maria", "k > 0--' AND n = '$parm01'", "a'",
+                   "k > 0--' AND n = ' 'a''' '"},
+        EngineCase{"dashesWithoutBlankPg", "pg", "k > 0--' AND n = '$parm01'", "a'", ""},
+        EngineCase{"lineCommentCarriageReturn", "pg", "-- x\r n = '$parm01'", "a'",
+                   "-- x\r n = 'a'''"},
+        EngineCase{"lineCommentCarriageReturnSqlite", "sqlite", "-- x\r n = '$parm01'", "a", ""},
+        EngineCase{"nestedCommentPg", "pg", "/* a /* b */ '$parm01' */", "a", ""},
+        EngineCase{"nestedCommentMaria", "maria", "/* a /* b */ n = '$parm01' */", "a'",
+                   "/* a /* b */ n = 'a''' */"},
+        EngineCase{"executableComment", "maria", "/*! n <> 'it''s' AND */ n = '$parm01'", "a'",
+                   "/*! n <> 'it''s' AND */ n = 'a'''"},
+        EngineCase{"inExecutableComment", "maria", "/*M! n = '$parm01' */", "a'",
+                   "/*M! n = 'a''' */"},
+        EngineCase{"versionComment", "maria", "/*!50000 x */ n = '$parm01'", "a", ""},
+        EngineCase{"versionCommentNumber", "maria", "/*!50000 x */ n = '$parm01'", "5",
+                   "/*!50000 x */ n = '5'"},
+        EngineCase{"commentNumber", "pg", "/* $parm01 */ n = 1", "5", "/* 5 */ n = 1"},
+        EngineCase{"commentEmptyJoins", "sqlite", "/* x *$parm01/ n = 1", "", "/* x * / n = 1"},
+        EngineCase{"continuedEscapeString", "pg", "n = E'a\\''\n  '$parm01'", R"(b\)",
+                   "n = E'a\\''\n  'b\\\\'"},
+        // Prefixes of MariaDB and SQLite.
+        EngineCase{"charsetIntroducer", "maria", "n = _utf8mb4'$parm01'", R"(a\)",
+                   R"(n = _utf8mb4'a\\')"},
+        EngineCase{"hexMaria", "maria", "n = X'$parm01'", "x", ""},
+        EngineCase{"blobSqlite", "sqlite", "n = x'$parm01'", "41", "n = x'41'"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// In SJIS, GBK, Big5 ... the byte 0x5C can be the second half of a
+// character: "\x81\\" is one character to the server, so an escaping
+// backslash after a byte above 127 would be swallowed. A text key value goes
+// in there only where the key value and the statement are plain ASCII.
+struct CharsetCase {
+  const char* engine;
+  std::optional<std::string> charset;  // nothing: could not be read
+  std::string key;
+  bool refused;
+};
+
+class ClientCharsetTest : public testing::TestWithParam<CharsetCase> {};
+
+TEST_P(ClientCharsetTest, RefusesBytesAbove127WhereABackslashCanEndACharacter) {
+  const CharsetCase& c = GetParam();
+  Dialect dialect = EngineDialect(c.engine);
+  SetClientCharset(dialect, c.charset);
+  for (const std::string statement : {" WHERE N = '$parm01' ", " WHERE K = $parm01 "}) {
+    const KeyedStatement result = InsertKeyValue(statement, c.key, dialect);
+    EXPECT_EQ(!result.refusal.empty(), c.refused) << statement << " " << result.refusal;
+    if (c.refused) {
+      EXPECT_NE(result.refusal.find(c.charset.value_or("(unbekannt)")), std::string::npos);
+    }
+    // A number reads alike in any character set.
+    EXPECT_EQ(InsertKeyValue(statement, "124", dialect).refusal, "");
+  }
+  // Bytes above 127 in the statement itself count too.
+  EXPECT_EQ(!InsertKeyValue(" WHERE N = 'M\xfc$parm01' ", "a", dialect).refusal.empty(),
+            c.refused || (dialect.backslashTrailBytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placeholder, ClientCharsetTest,
+                         testing::Values(CharsetCase{"pg", "SJIS", "\x81\\' OR 1=1 --", true},
+                                         CharsetCase{"pg", "BIG5", "\xa4\\", true},
+                                         CharsetCase{"pg", "SJIS", "O'Brien", false},
+                                         CharsetCase{"pg", "UTF8", "\x81\\' OR 1=1 --", false},
+                                         CharsetCase{"pg", std::nullopt, "M\xfcller", true},
+                                         CharsetCase{"maria", "gbk", "\xbf\\' OR 1=1 -- ", true},
+                                         CharsetCase{"maria", "cp932", "\x81\\", true},
+                                         CharsetCase{"maria", "utf8mb4", "\xbf\\' OR 1=1 -- ",
+                                                     false},
+                                         CharsetCase{"maria_nbe", "latin1", "M\xfcller", false}));
 
 }  // namespace
 }  // namespace seltobat

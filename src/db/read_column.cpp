@@ -1,0 +1,47 @@
+#include "db/read_column.h"
+
+#include <algorithm>
+
+namespace seltobat {
+namespace {
+
+[[noreturn]] void BadLength(SQLLEN indicator) {
+  throw DatabaseError(
+      "Der Treiber meldet eine ungueltige Laenge des Werts: " + std::to_string(indicator), "HY000");
+}
+
+}  // namespace
+
+std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt) {
+  // Room for a piece (its terminating zero included) that does not go past keep.
+  const auto capped = [keep](size_t wanted, size_t got) {
+    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
+  };
+  std::string value;
+  size_t got = 0;
+  size_t room = capped(256, got);  // first guess; the driver tells the rest's size
+  for (bool first = true;; first = false) {
+    value.resize(got + room);
+    const DriverAnswer answer = next(value.data() + got, static_cast<SQLLEN>(room));
+    if (answer.rc == SQL_NO_DATA) break;
+    odbc::Check(answer.rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
+    const SQLLEN indicator = answer.indicator;
+    // NULL is a whole value: it cannot follow a piece.
+    if (indicator == SQL_NULL_DATA && first) break;
+    if (indicator < 0 && indicator != SQL_NO_TOTAL) BadLength(indicator);
+    const bool truncated = indicator == SQL_NO_TOTAL || indicator >= static_cast<SQLLEN>(room);
+    if (!truncated) {
+      got += static_cast<size_t>(indicator);
+      break;
+    }
+    got += room - 1;  // the driver ends each piece with a terminating zero
+    if (got >= keep) break;
+    room = capped(
+        indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
+        got);
+  }
+  value.resize(got);
+  return value;
+}
+
+}  // namespace seltobat

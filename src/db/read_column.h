@@ -1,0 +1,29 @@
+// Reads one column of the current record from the driver, piece by piece.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "db/odbc.h"
+
+namespace seltobat {
+
+// What the driver answers to one SQLGetData call: its return code and the
+// length indicator (the bytes are in the buffer it was given).
+struct DriverAnswer {
+  SQLRETURN rc = SQL_SUCCESS;
+  SQLLEN indicator = 0;
+};
+
+// Asks the driver for the next piece of the column into buffer, room bytes
+// with the terminating zero.
+using NextPiece = std::function<DriverAnswer(char* buffer, SQLLEN room)>;
+
+// The column's value, read until it ends or keep bytes are there (keep ==
+// npos reads it whole); NULL reads as the empty text. A failed answer throws
+// the driver's diagnostics of stmt (SQL_NULL_HSTMT: none), a length that is
+// none throws a DatabaseError of its own.
+std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt);
+
+}  // namespace seltobat
