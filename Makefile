@@ -113,4 +113,4 @@ dist: deps windows
 	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
 
 test-dist: dist
-	@tests/dist/check_dist.py $(WINDOWS_BUILD)/seltobat.exe $(WINDOWS_X86_BUILD)/seltobat.exe
+	@tests/dist/check_dist.py $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)

@@ -1,5 +1,5 @@
-# cmake --install: the executable, where its query definition files can lie
-# beside it, and the README with the example.
+# cmake --install: the executable and its check, where the query definition
+# files can lie beside them, and the README with the example.
 #
 # The tool reads its query definition files from the folder of its own
 # executable, found through the real path (symbolic links resolved). On
@@ -9,15 +9,19 @@
 # lib/seltobat/seltobat.<DBSYS>.INI.
 include(GNUInstallDirs)
 
+# seltobat-check reads the same files: seltobat.<DBSYS>.INI beside its own
+# real executable.
 if(WIN32)
-  install(TARGETS seltobat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS seltobat seltobat-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
-  install(TARGETS seltobat RUNTIME DESTINATION lib/seltobat)
+  install(TARGETS seltobat seltobat-check RUNTIME DESTINATION lib/seltobat)
   install(CODE [[
     set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
     file(MAKE_DIRECTORY "${bin}")
-    message(STATUS "Installing: ${bin}/seltobat -> ../lib/seltobat/seltobat")
-    file(CREATE_LINK ../lib/seltobat/seltobat "${bin}/seltobat" SYMBOLIC)
+    foreach(exe seltobat seltobat-check)
+      message(STATUS "Installing: ${bin}/${exe} -> ../lib/seltobat/${exe}")
+      file(CREATE_LINK ../lib/seltobat/${exe} "${bin}/${exe}" SYMBOLIC)
+    endforeach()
   ]])
 endif()
 

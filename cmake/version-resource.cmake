@@ -11,11 +11,14 @@ foreach(part MAJOR MINOR PATCH TWEAK)
   endif()
 endforeach()
 
-# Both executables are called seltobat.exe: the description tells them apart.
+# Both builds' executables have the same names: the description tells them apart.
 math(EXPR SELTOBAT_BITS "${CMAKE_SIZEOF_VOID_P} * 8")
-set(SELTOBAT_DESCRIPTION
-    "Erster Datensatz einer SQL-Abfrage als Batchdatei (ODBC, ${SELTOBAT_BITS} Bit)")
-
-configure_file(${PROJECT_SOURCE_DIR}/src/app/version.rc.in
-               ${PROJECT_BINARY_DIR}/version.rc @ONLY)
-target_sources(seltobat PRIVATE ${PROJECT_BINARY_DIR}/version.rc)
+function(seltobat_version_resource target description)
+  set(SELTOBAT_NAME ${target})
+  set(SELTOBAT_DESCRIPTION "${description} (ODBC, ${SELTOBAT_BITS} Bit)")
+  configure_file(${PROJECT_SOURCE_DIR}/src/app/version.rc.in
+                 ${PROJECT_BINARY_DIR}/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/${target}.rc)
+endfunction()
+seltobat_version_resource(seltobat "Erster Datensatz einer SQL-Abfrage als Batchdatei")
+seltobat_version_resource(seltobat-check "Pruefung der Abfragedefinitionen von seltobat")

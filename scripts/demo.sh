@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the tool on the bundled SQLite example and shows the batch file it wrote.
+# Runs the tool on the bundled SQLite example and shows the batch file it wrote,
+# then the check of the example's query definition file.
 #   scripts/demo.sh BUILD_DIR
 set -euo pipefail
 
@@ -9,8 +10,8 @@ demo="$build/demo"
 rm -rf "$demo"
 mkdir -p "$demo/out"
 
-# The executable with its query definition file next to it.
-cp "$build/seltobat" "$demo/seltobat"
+# The executables with their query definition file next to them.
+cp "$build/seltobat" "$build/seltobat-check" "$demo/"
 cp "$root/examples/seltobat.SQLITE.INI" "$root/examples/KARMODINE.INI" "$demo/"
 sqlite3 "$demo/karmodine.db" <"$root/examples/customers.sql"
 
@@ -22,9 +23,11 @@ export ODBCSYSINI=$demo ODBCINI=$demo/odbc.ini
 
 cd "$demo"
 run() {
-  echo "\$ seltobat $*"
+  local program=seltobat
+  if [ "$1" = check ]; then program=seltobat-check; shift; fi
+  echo "\$ $program $*"
   set +e
-  ./seltobat "$@"
+  "./$program" "$@"
   status=$?
   set -e
   echo "(exit status $status)"
@@ -39,4 +42,5 @@ echo "out/KUNDE.BAT:"
 tr -d '\r' <out/KUNDE.BAT | sed 's/^/    /'
 echo
 run GETKUNDE out/KUNDE.BAT KARMODINE.INI 999
+run check KARMODINE.INI /D
 echo "The demo lies in $demo."

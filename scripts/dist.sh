@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Writes the release files into dist/, named with the project version:
-#   seltobat-VERSION-windows.zip         x64/ and x86/seltobat.exe, example/, README.txt
+#   seltobat-VERSION-windows.zip         x64/ and x86/: seltobat.exe, seltobat-check.exe;
+#                                        example/, README.txt
 #   seltobat-VERSION-linux-ARCH.tar.gz   cmake --install output of the native build
 #     scripts/dist.sh NATIVE_BUILD WINDOWS_BUILD WINDOWS_X86_BUILD
 # The three builds must be there (make dist builds them first).
@@ -26,8 +27,10 @@ crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
 # --- Windows: both executables, the example folder, the README as text ---
 win=$stage/windows
 mkdir -p "$win/x64" "$win/x86" "$win/example"
-cp "$win64/seltobat.exe" "$win/x64/seltobat.exe"
-cp "$win32/seltobat.exe" "$win/x86/seltobat.exe"
+for exe in seltobat.exe seltobat-check.exe; do
+  cp "$win64/$exe" "$win/x64/$exe"
+  cp "$win32/$exe" "$win/x86/$exe"
+done
 crlf "$root/README.md" "$win/README.txt"
 for f in KARMODINE.INI seltobat.SQLITE.INI customers.sql; do
   crlf "$root/examples/$f" "$win/example/$f"

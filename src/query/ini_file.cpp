@@ -39,14 +39,12 @@ IniFile IniFile::Load(const std::string& path) {
   return Parse(content);
 }
 
-IniFile IniFile::Parse(std::string_view content) {
-  IniFile ini;
+std::vector<IniLine> IniFile::Lines(std::string_view content) {
+  std::vector<IniLine> lines;
   if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
-
-  std::set<std::string, std::less<>> seenSections;
   std::string section;
-  bool inSection = false;  // false before the first section and in a repeated one
-  while (!content.empty()) {
+  bool afterHeader = false;
+  for (int number = 1; !content.empty(); ++number) {
     size_t end = content.find('\n');
     std::string_view line = content.substr(0, end);
     content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
@@ -57,17 +55,32 @@ IniFile IniFile::Parse(std::string_view content) {
     if (line.front() == '[') {
       size_t close = line.rfind(']');
       if (close == std::string_view::npos) continue;  // not a section header
-      section = UpperAscii(std::string(Trim(line.substr(1, close - 1))));
-      inSection = seenSections.insert(section).second;
+      section = std::string(Trim(line.substr(1, close - 1)));
+      afterHeader = true;
+      lines.push_back({number, true, section, {}, {}});
       continue;
     }
-    if (!inSection) continue;
+    if (!afterHeader) continue;
     size_t equals = line.find('=');
     std::string_view key = Trim(line.substr(0, equals));
     std::string_view value = equals == std::string_view::npos
                                  ? std::string_view{}
                                  : Unquote(Trim(line.substr(equals + 1)));
-    ini.values_.emplace(Compose(section, key), std::string(value));  // the first one wins
+    lines.push_back({number, false, section, std::string(key), std::string(value)});
+  }
+  return lines;
+}
+
+IniFile IniFile::Parse(std::string_view content) {
+  IniFile ini;
+  std::set<std::string, std::less<>> seenSections;
+  bool inSection = false;  // false in a repeated section
+  for (const IniLine& line : Lines(content)) {
+    if (line.header) {
+      inSection = seenSections.insert(UpperAscii(line.section)).second;
+    } else if (inSection) {
+      ini.values_.emplace(Compose(line.section, line.key), line.value);  // the first one wins
+    }
   }
   return ini;
 }

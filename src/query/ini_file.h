@@ -9,11 +9,26 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace seltobat {
 
+// One line of an INI file that names a section or a key, as written (names
+// trimmed, the value trimmed and unquoted), repeated ones included.
+struct IniLine {
+  int number = 0;       // from 1
+  bool header = false;  // a section header; key and value are empty then
+  std::string section;  // the section it stands in
+  std::string key;
+  std::string value;
+};
+
 class IniFile {
  public:
+  // Every header and every key line after the first header, in file order:
+  // what Parse reads, and what it passes over.
+  static std::vector<IniLine> Lines(std::string_view content);
+
   // A file that cannot be read gives an empty reader: every value reads empty.
   static IniFile Load(const std::string& path);
   static IniFile Parse(std::string_view content);

@@ -4,7 +4,7 @@
 # database) and the Linux tarball (layout of cmake --install, and that the
 # installed tool, called through bin/, reads the query definition files
 # beside its real executable, with the real SQLite driver).
-#   check_dist.py WINDOWS_X64_EXE WINDOWS_X86_EXE
+#   check_dist.py WINDOWS_X64_BUILD WINDOWS_X86_BUILD
 import os
 import re
 import sqlite3
@@ -38,10 +38,13 @@ ZIP_TEXTS = {
     "example/seltobat.SQLITE.INI": EXAMPLES / "seltobat.SQLITE.INI",
     "example/customers.sql": EXAMPLES / "customers.sql",
 }
-ZIP_FILES = {"x64/seltobat.exe", "x86/seltobat.exe", "example/karmodine.db", *ZIP_TEXTS}
+PROGRAMS = ["seltobat", "seltobat-check"]
+ZIP_FILES = {f"{arch}/{p}.exe" for arch in ("x64", "x86") for p in PROGRAMS}
+ZIP_FILES |= {"example/karmodine.db", *ZIP_TEXTS}
 
 TAR_FILES = {
     "lib/seltobat/seltobat",
+    "lib/seltobat/seltobat-check",
     "share/doc/seltobat/README.md",
     "share/doc/seltobat/examples/KARMODINE.INI",
     "share/doc/seltobat/examples/seltobat.SQLITE.INI",
@@ -99,15 +102,18 @@ class LinuxTarball(unittest.TestCase):
 
     def test_holds_the_install_tree_in_a_folder_of_its_name(self):
         files = {name for name, m in self.members.items() if not m.isdir()}
-        self.assertEqual(files, {f"{TOP}/{f}" for f in TAR_FILES | {"bin/seltobat"}})
+        links = {f"bin/{p}" for p in PROGRAMS}
+        self.assertEqual(files, {f"{TOP}/{f}" for f in TAR_FILES | links})
 
-    def test_bin_links_to_the_executable_beside_its_query_files(self):
-        link = self.members[f"{TOP}/bin/seltobat"]
-        self.assertTrue(link.issym())
-        self.assertEqual(link.linkname, "../lib/seltobat/seltobat")
-        exe = self.members[f"{TOP}/lib/seltobat/seltobat"]
-        self.assertEqual(exe.mode & 0o777, 0o755)
-        self.assertEqual(self.tar.extractfile(exe).read(4), b"\x7fELF")
+    def test_bin_links_to_the_executables_beside_their_query_files(self):
+        for program in PROGRAMS:
+            with self.subTest(program):
+                link = self.members[f"{TOP}/bin/{program}"]
+                self.assertTrue(link.issym())
+                self.assertEqual(link.linkname, f"../lib/seltobat/{program}")
+                exe = self.members[f"{TOP}/lib/seltobat/{program}"]
+                self.assertEqual(exe.mode & 0o777, 0o755)
+                self.assertEqual(self.tar.extractfile(exe).read(4), b"\x7fELF")
 
 
 class InstalledTool(unittest.TestCase):
@@ -154,9 +160,30 @@ class InstalledTool(unittest.TestCase):
                     query_file.unlink()
                     out.unlink(missing_ok=True)
 
+    def test_check_reads_the_query_definition_file_beside_the_real_executable(self):
+        # (folder of the query definition file, exit status, last line)
+        cases = [
+            ("lib/seltobat", 0,
+             b"1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 0 Hinweis(e)\n"),
+            ("bin", 3, None),
+        ]
+        for folder, status, last in cases:
+            with self.subTest(folder):
+                query_file = self.prefix / folder / "seltobat.SQLITE.INI"
+                query_file.write_bytes((EXAMPLES / "seltobat.SQLITE.INI").read_bytes())
+                try:
+                    run = subprocess.run([self.prefix / "bin" / "seltobat-check", "KARMODINE.INI"],
+                                         cwd=self.work, env=self.env, capture_output=True)
+                    self.assertEqual(run.returncode, status, run.stdout)
+                    if last:
+                        self.assertTrue(run.stdout.endswith(last), run.stdout)
+                finally:
+                    query_file.unlink()
+
 
 if __name__ == "__main__":
     if len(sys.argv) != 3:
-        sys.exit("usage: check_dist.py WINDOWS_X64_EXE WINDOWS_X86_EXE")
-    EXES.update({"x64/seltobat.exe": sys.argv[1], "x86/seltobat.exe": sys.argv[2]})
+        sys.exit("usage: check_dist.py WINDOWS_X64_BUILD WINDOWS_X86_BUILD")
+    for arch, build in (("x64", sys.argv[1]), ("x86", sys.argv[2])):
+        EXES.update({f"{arch}/{p}.exe": str(Path(build) / f"{p}.exe") for p in PROGRAMS})
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -31,8 +31,9 @@ const char* Setting(const char* name, const char* builtIn) {
 
 }  // namespace
 
-Sandbox::Sandbox() {
-  const char* exe = Setting("SELTOBAT_EXE", SELTOBAT_TEST_EXE);
+Sandbox::Sandbox() : Sandbox(Setting("SELTOBAT_EXE", SELTOBAT_TEST_EXE)) {}
+
+Sandbox::Sandbox(const std::string& exe) {
   std::string pattern = (fs::temp_directory_path() / "seltobat-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   dir_ = pattern;

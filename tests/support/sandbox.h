@@ -18,6 +18,8 @@ class Sandbox {
   // from the environment; SELTOBAT_TEST_RUNNER or SELTOBAT_RUNNER, when set,
   // is put in front of it (an emulator, say).
   Sandbox();
+  // The same with another executable of the build (the check, say).
+  explicit Sandbox(const std::string& exe);
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;

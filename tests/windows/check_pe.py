@@ -5,6 +5,7 @@
 #   check_pe.py EXE MACHINE VERSION
 # MACHINE is x64 or x86; VERSION is the project version from CMakeLists.txt.
 # These are the only checks of the 32-bit build: it cannot run on this machine.
+import os
 import sys
 
 import pefile
@@ -44,7 +45,7 @@ def fixed_version(words_ms, words_ls):
     return (words_ms >> 16, words_ms & 0xFFFF, words_ls >> 16, words_ls & 0xFFFF)
 
 
-def checks(pe, machine, version):
+def checks(pe, name, machine, version):
     machine_type, magic, bits = MACHINES[machine]
     parts = [int(p) for p in version.split(".")]
     numeric = tuple(parts + [0] * (4 - len(parts)))
@@ -66,7 +67,7 @@ def checks(pe, machine, version):
         ("FileVersion", strings.get("FileVersion"), version),
         ("ProductVersion", strings.get("ProductVersion"), version),
         ("ProductName", strings.get("ProductName"), "seltobat"),
-        ("OriginalFilename", strings.get("OriginalFilename"), "seltobat.exe"),
+        ("OriginalFilename", strings.get("OriginalFilename"), name),
         ("FileDescription names the bitness", bits in strings.get("FileDescription", ""), True),
     ]
 
@@ -75,7 +76,7 @@ def main():
     if len(sys.argv) != 4 or sys.argv[2] not in MACHINES:
         sys.exit("usage: check_pe.py EXE x64|x86 VERSION")
     exe, machine, version = sys.argv[1:]
-    results = checks(pefile.PE(exe), machine, version)
+    results = checks(pefile.PE(exe), os.path.basename(exe), machine, version)
     print(f"{exe} ({machine}):")
     failed = 0
     for name, found, expected in results:

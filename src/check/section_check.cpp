@@ -1,0 +1,239 @@
+#include "check/section_check.h"
+
+#include <algorithm>
+
+#include "check/ini_layout.h"
+#include "check/tool_rules.h"
+#include "common/exit_status.h"
+#include "common/run_state.h"
+#include "query/get_ini_values.h"
+#include "query/ini_file.h"
+
+namespace seltobat {
+namespace {
+
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// One line for a report: a driver's message may span several.
+std::string OneLine(std::string text) {
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+// Key values of each kind the tool is called with, for every way the
+// statement can reach the database: a number, a text, a text that no
+// literal can hold as it stands.
+struct KeyKind {
+  const char* label;
+  const char* value;
+};
+constexpr KeyKind kNumberKey{"Zahl", "1"};
+constexpr KeyKind kTextKey{"Text", "x"};
+constexpr KeyKind kQuoteKey{"Text mit '", "x'y"};
+
+std::string Handling(const KeyedVariant& variant, const std::string& statement) {
+  if (!variant.refusal.empty()) return "abgewiesen";
+  if (!variant.params.empty()) return "gebunden";
+  return variant.sql == statement ? "nicht verwendet" : "eingesetzt";
+}
+
+enum class Outcome { kPrepared, kRefused, kFailed };
+
+// Prepares one form of the statement as the tool would, the driver's count of
+// markers checked, and describes its result into description when asked.
+// bindsAfterPaste: another form, with the key value pasted, was prepared
+// already, so a failure of this bound form is one of the key value's place.
+Outcome PrepareVariant(CheckTarget& target, const KeyedVariant& variant, const KeyKind& kind,
+                       bool bindsAfterPaste, StatementDescription* description,
+                       SectionReport& report) {
+  Query& query = target.dm1.Qry1;
+  query.SqlClear();
+  query.SqlAdd(variant.sql);
+  query.Params = variant.params;
+  try {
+    query.Prepare();
+  } catch (const DatabaseError& error) {
+    // Prepared, but the markers do not match: the tool's refusal of the key value.
+    // Some drivers refuse it themselves when they count the markers otherwise.
+    const bool refused = query.Prepared() || bindsAfterPaste;
+    query.SqlClear();
+    if (refused) {
+      report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
+                                      ") wird abgewiesen: " + OneLine(error.what())));
+      return Outcome::kRefused;
+    }
+    report.findings.push_back(
+        Error("die Anweisung laesst sich nicht vorbereiten: " + OneLine(error.what())));
+    return Outcome::kFailed;
+  }
+  query.SqlClear();
+  if (!description) return Outcome::kPrepared;
+  *description = DescribeStatement(target.dm1.KARMODINE, variant.sql, true);
+  if (!description->prepareError.empty() || !description->describeError.empty()) {
+    const std::string& message =
+        description->prepareError.empty() ? description->describeError : description->prepareError;
+    report.findings.push_back(
+        Error("die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message)));
+    return Outcome::kFailed;
+  }
+  return Outcome::kPrepared;
+}
+
+void CheckColumns(const RunState& state, const StatementDescription& description,
+                  SectionReport& report) {
+  const size_t columns = description.columns.size();
+  const size_t fields = state.FieldNames.size();
+  if (columns == 0) {
+    report.result =
+        "Ergebnis nicht beschrieben: der Treiber nennt vor dem Ausfuehren keine Spalten";
+    return;
+  }
+  report.result =
+      std::to_string(columns) + " Spalte(n) fuer " + std::to_string(fields) + " Feld(er)";
+  if (columns < fields) {
+    report.findings.push_back(Error("das Ergebnis hat " + std::to_string(columns) +
+                                    " Spalte(n), es sind " + std::to_string(fields) +
+                                    " FELD-Namen"));
+  } else if (columns > fields) {
+    report.findings.push_back(Note("das Ergebnis hat " + std::to_string(columns) +
+                                   " Spalte(n), es sind " + std::to_string(fields) +
+                                   " FELD-Namen: Spalte " + std::to_string(fields + 1) +
+                                   " und die folgenden werden nicht gelesen"));
+  }
+  for (size_t i = 0; i < std::max(columns, fields); ++i) {
+    std::string line = "Spalte " + std::to_string(i + 1) + ": ";
+    line += i < columns ? description.columns[i].name + " " + description.columns[i].type : "-";
+    line += " -> ";
+    line +=
+        i < fields ? KeyName("FELD", 2, static_cast<int>(i + 1)) + " " + state.FieldNames[i] : "-";
+    report.columnLines.push_back(std::move(line));
+  }
+}
+
+void CheckFields(const RunState& state, SectionReport& report) {
+  if (state.FieldNames.empty()) {
+    report.findings.push_back(Note("keine FELD-Namen: die Batchdatei setzt nichts"));
+  }
+  for (size_t k = 0; k < state.FieldNames.size(); ++k) {
+    if (std::string problem = FieldEntryProblem(state, k); !problem.empty()) {
+      report.findings.push_back(Error(problem));
+    }
+    if (std::string problem = NameProblem(state.FieldNames, k); !problem.empty()) {
+      report.findings.push_back(Error(problem));
+    }
+    for (size_t j = 0; j < k; ++j) {
+      if (state.FieldNames[j] == state.FieldNames[k]) {
+        report.findings.push_back(
+            Note("Feld " + std::to_string(k + 1) + ": der Name " + state.FieldNames[k] +
+                 " steht schon bei Feld " + std::to_string(j + 1) +
+                 ", im Aufrufer gilt der Wert von Feld " + std::to_string(k + 1)));
+        break;
+      }
+    }
+  }
+}
+
+// Only the first "$parm", and only when it reads "$parm01", takes the key
+// value: any other "$parm" in any letter case stays in the statement as it is.
+void CheckPlaceholder(const std::string& statement, SectionReport& report) {
+  size_t placeholder = statement.find("$parm");
+  if (placeholder != std::string::npos && statement.compare(placeholder, 7, "$parm01") != 0) {
+    placeholder = std::string::npos;
+  }
+  const std::string lower = LowerAscii(statement);
+  for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
+    if (at == placeholder) continue;
+    std::string text = "'";
+    text.append(statement, at, 7);
+    text.append(
+        "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben");
+    report.findings.push_back(Note(std::move(text)));
+    return;
+  }
+}
+
+// Each distinct form of the statement that the key values give is prepared
+// once, until one fails: the others would mostly fail alike. The first that
+// prepares is described.
+void CheckStatementForms(CheckTarget& target, const RunState& state, SectionReport& report) {
+  const std::string& statement = state.SqlStatement;
+  std::vector<std::string> handling;
+  std::vector<std::pair<std::pair<std::string, size_t>, Outcome>> seen;
+  bool described = false;
+  bool failed = false;
+  for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
+    const KeyedVariant variant = PutKeyIn(statement, kind.value, target.dialect);
+    handling.push_back(std::string(kind.label) + " " + Handling(variant, statement));
+    if (!variant.refusal.empty()) {
+      report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
+                                      ") wird abgewiesen: " + variant.refusal));
+      continue;
+    }
+    const std::pair<std::string, size_t> form{variant.sql, variant.params.size()};
+    auto earlier = std::find_if(seen.begin(), seen.end(),
+                                [&](const auto& entry) { return entry.first == form; });
+    Outcome outcome = earlier == seen.end() ? Outcome::kFailed : earlier->second;
+    if (earlier == seen.end() && !failed) {
+      StatementDescription description;
+      const bool describe = target.describe && !described;
+      const bool bindsAfterPaste =
+          !variant.params.empty() && std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
+            return entry.first.second == 0 && entry.second == Outcome::kPrepared;
+          });
+      outcome = PrepareVariant(target, variant, kind, bindsAfterPaste,
+                               describe ? &description : nullptr, report);
+      seen.push_back({form, outcome});
+      if (outcome == Outcome::kFailed) failed = true;
+      if (outcome == Outcome::kPrepared && describe) {
+        described = true;
+        CheckColumns(state, description, report);
+      }
+    }
+    if (outcome == Outcome::kRefused) handling.back() = std::string(kind.label) + " abgewiesen";
+  }
+  report.keyHandling = PutKeyIn(statement, kNumberKey.value, target.dialect).sql == statement
+                           ? "nicht verwendet (kein $parm01)"
+                           : handling[0] + ", " + handling[1] + ", " + handling[2];
+}
+
+}  // namespace
+
+SectionReport CheckSection(CheckTarget& target, const std::string& path,
+                           const std::vector<IniLine>& lines, const std::string& section,
+                           bool known) {
+  SectionReport report;
+  report.name = section;
+  if (!known) {
+    report.findings.push_back(Error("die Sektion steht nicht in der Abfragedefinition"));
+    return report;
+  }
+  report.findings = LayoutFindings(lines, section);
+
+  RunState state;  // as the tool reads the section
+  const int read = GetIniValuesFrom(state, section, path);
+  if (read == kStatusNoStatement) {
+    // The tool reads the fields only after a statement.
+    report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
+    return report;
+  }
+  if (read != kStatusOk) {
+    // The reader has printed its reason (a timeout out of its range).
+    report.findings.push_back(Error("die Sektion wird nicht gelesen: siehe die Meldung davor"));
+    return report;
+  }
+  CheckPlaceholder(state.SqlStatement, report);
+  CheckStatementForms(target, state, report);
+  if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
+
+  CheckFields(state, report);
+  return report;
+}
+
+}  // namespace seltobat

@@ -1,0 +1,38 @@
+// The check of one section of the query definition file against the database.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "check/finding.h"
+#include "db/data_module.h"
+#include "db/describe.h"
+#include "query/dialect.h"
+#include "query/ini_file.h"
+
+namespace seltobat {
+
+struct SectionReport {
+  std::string name;
+  std::vector<Finding> findings;
+  std::string keyHandling;               // how a key value goes in, when there is a statement
+  std::string result;                    // what is known of the result's columns
+  std::vector<std::string> columnLines;  // the columns beside the field names, for /D
+};
+
+// What the check needs of the connection: the data module with its connection
+// open, and whether its driver may be asked to describe a result.
+struct CheckTarget {
+  Tdm1& dm1;
+  bool describe = false;
+  std::string noDescribeReason;
+  Dialect dialect;  // as the tool learns it from the connection
+};
+
+// Checks section in the query definition file at path; known is false for a
+// name that is not in the file.
+SectionReport CheckSection(CheckTarget& target, const std::string& path,
+                           const std::vector<IniLine>& lines, const std::string& section,
+                           bool known);
+
+}  // namespace seltobat

@@ -1,0 +1,222 @@
+// seltobat-check on every backend: one section per kind of finding, each
+// reported on its line, the final status, and the database unchanged after a
+// check of statements that would insert and drop.
+#include <gtest/gtest.h>
+
+#include "database_state.h"
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+// A section with explicit entries: "KEY=value" lines after its header.
+std::string Entries(const std::string& name, const std::vector<std::string>& lines) {
+  std::string text = "[" + name + "]\r\n";
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Connector/ODBC names its own and the server's version in its messages:
+// "[ma-3.1.15][10.11.19-MariaDB-...]" becomes "[MariaDB]".
+std::string WithoutVersions(std::string out) {
+  for (size_t at = out.find("[ma-"); at != std::string::npos; at = out.find("[ma-", at + 1)) {
+    const size_t driverEnd = out.find(']', at);
+    if (driverEnd == std::string::npos || out.compare(driverEnd + 1, 1, "[") != 0) continue;
+    const size_t serverEnd = out.find(']', driverEnd + 1);
+    if (serverEnd == std::string::npos) continue;
+    out.replace(at, serverEnd + 1 - at, "[MariaDB]");
+  }
+  return out;
+}
+
+// The query definition file of the check: each section one case.
+std::string CheckFile() {
+  return Section("GUT", {"SELECT name, ort", "FROM customer WHERE kdnr = $parm01"},
+                 {"KD_NAME", "KD_ORT"}) +
+         Section("VERTIPPT", {"SELECT name, oort FROM customer WHERE kdnr = $parm01"},
+                 {"KD_NAME", "KD_ORT"}) +
+         Section("ZUWENIG", {"SELECT name FROM customer WHERE kdnr = $parm01"},
+                 {"KD_NAME", "KD_ORT"}) +
+         Entries("OHNETYP", {"SQL001=SELECT name, ort FROM customer", "FELD01=KD_NAME",
+                             "FELD02=KD_ORT", "FTYP01=C", "FLEN01=10", "FLEN02=x"}) +
+         Section("NAME", {"SELECT name, ort FROM customer"}, {"/A", "KD_ORT"}) +
+         Section("ABGEWIESEN", {"SELECT name FROM customer WHERE kdnr = 123 /* $parm01 */"},
+                 {"KD_NAME"}) +
+         Entries("OHNESQL", {"SQL002=SELECT name FROM customer", "FELD01=KD_NAME"}) +
+         Section("EINFUEGEN", {"INSERT INTO customer (kdnr, name) VALUES ($parm01, 'neu')"},
+                 {"KD_NAME"}) +
+         Section("WEG", {"DROP TABLE login"}, {"KD_NAME"});
+}
+
+class Check : public RunTest {
+ protected:
+  // seltobat-check cred.txt ARGS..., in a folder with the tool's query
+  // definition file; the first line, which names the file, is checked and
+  // cut off.
+  ProcessResult RunCheck(const std::vector<std::string>& more,
+                         const std::string& file = CheckFile()) const {
+    check_.WriteCredentials(backend_);
+    check_.Write("seltobat." + backend_.dbSys + ".INI", file);
+    std::vector<std::string> args = {"cred.txt"};
+    args.insert(args.end(), more.begin(), more.end());
+    ProcessResult result = check_.Run(args);
+    EXPECT_EQ(result.err, "");
+    for (const std::string& password : ServerPasswords()) {
+      EXPECT_EQ(result.out.find(password), std::string::npos);
+    }
+    const size_t end = result.out.find('\n');
+    const std::string first = result.out.substr(0, end);
+    if (result.status != 10) {
+      EXPECT_TRUE(first.starts_with("Abfragedefinition: ") &&
+                  first.ends_with("seltobat." + backend_.dbSys + ".INI"))
+          << first;
+      result.out.erase(0, end == std::string::npos ? end : end + 1);
+    }
+    result.out = WithoutVersions(result.out);
+    return result;
+  }
+
+  // Tables and their checksums, read by the tool.
+  std::string DatabaseState() const {
+    Define(Section("STATE", {StateQuery(backend_.name)}, {"STATE"}));
+    const ProcessResult result = Run("STATE", "");
+    EXPECT_EQ(result.status, 0) << result.out;
+    return box_.Read("out.bat");
+  }
+
+  // The environment names another build's seltobat-check (the Windows one).
+  Sandbox check_{std::getenv("SELTOBAT_CHECK_EXE") && *std::getenv("SELTOBAT_CHECK_EXE")
+                     ? std::getenv("SELTOBAT_CHECK_EXE")
+                     : SELTOBAT_CHECK_EXE};
+};
+
+TEST_P(Check, EveryKindOfFindingOnItsLine) {
+  const std::string before = DatabaseState();
+  const ProcessResult result = RunCheck({});
+  const std::string keys =
+      "; Schluesselwert: Zahl eingesetzt, Text eingesetzt, Text mit ' eingesetzt\n";
+  const std::string notDescribed =
+      "in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem Ausfuehren keine "
+      "Spalten" +
+      keys;
+  const std::string refused =
+      "Der Platzhalter steht in einem Kommentar; dort setzt seltobat nur leere "
+      "Schluesselwerte und Zahlen ein";
+  EXPECT_EQ(
+      result.out,
+      "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er)" + keys + "[VERTIPPT] Fehler: " +
+          Dialect("die Anweisung laesst sich nicht vorbereiten: [HY000] [SQLite]no such "
+                  "column: oort (1)",
+                  "die Datenbank weist die Anweisung beim Beschreiben ab: [42703] ERROR: "
+                  "column \"oort\" does not exist; No query has been executed with that "
+                  "handle",
+                  "die Anweisung laesst sich nicht vorbereiten: [42S22] [MariaDB]Unknown "
+                  "column 'oort' in 'SELECT'") +
+          "\n"
+          "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
+          "[OHNETYP] Fehler: Feld 2 (KD_ORT): FTYP02 fehlt in der Abfragedefinition\n"
+          "[NAME] Fehler: Feld 1: der Name '/A' kann nicht mit set gesetzt werden\n"
+          "[ABGEWIESEN] Fehler: ein Schluesselwert (Text) wird abgewiesen: " +
+          refused +
+          "\n[ABGEWIESEN] Fehler: ein Schluesselwert (Text mit ') wird abgewiesen: " + refused +
+          "\n"
+          "[OHNESQL] Fehler: SQL001 fehlt oder ist leer: SQL002 und was folgt wird nie "
+          "gelesen\n"
+          "[OHNESQL] Fehler: SQL001 fehlt: die Sektion enthaelt keine Anweisung\n"
+          "[EINFUEGEN] " +
+          notDescribed +
+          "[WEG] in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem "
+          "Ausfuehren keine Spalten; Schluesselwert: nicht verwendet (kein $parm01)\n"
+          "9 Sektion(en) geprueft, 3 ohne Fehler, 6 mit Fehlern; 8 Fehler, 0 Hinweis(e)\n");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(DatabaseState(), before) << "the check changed the database";
+}
+
+// Named sections, a name that is not in the file, the columns with /D; notes
+// alone leave status 0.
+TEST_P(Check, NamedSectionsAndColumns) {
+  const std::string notes = Entries(
+      "HINWEISE", {"SQL001=SELECT name, ort, plz FROM customer WHERE kdnr = $parm01 OR name = "
+                   "'$PARM01'",
+                   "SQL001=SELECT 1", "FELD01=KD_NAME", "FELD02=kd_name", "FTYP01=C", "FTYP02=C",
+                   "FLEN01=1", "FLEN02=1"});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string file = CheckFile();
+  } cases[] = {
+      {{"gut"},
+       0,
+       "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, Text "
+       "eingesetzt, Text mit ' eingesetzt\n"
+       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 0 Hinweis(e)\n"},
+      {{"/d", "ZUWENIG", "FEHLT"},
+       2,
+       "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
+       "[ZUWENIG]   Spalte 1: name VARCHAR(200) -> FELD01 KD_NAME\n"
+       "[ZUWENIG]   Spalte 2: - -> FELD02 KD_ORT\n"
+       "[FEHLT] Fehler: die Sektion steht nicht in der Abfragedefinition\n"
+       "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 Hinweis(e)\n"},
+      {{},
+       0,
+       "[HINWEISE] in Ordnung: 3 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
+       "Text eingesetzt, Text mit ' eingesetzt\n"
+       "[HINWEISE] Hinweis: SQL001 steht zweimal (Zeilen 2 und 3): es gilt die erste\n"
+       "[HINWEISE] Hinweis: '$PARM01' nimmt den Schluesselwert nicht auf: nur das erste $parm, "
+       "als $parm01 geschrieben\n"
+       "[HINWEISE] Hinweis: das Ergebnis hat 3 Spalte(n), es sind 2 FELD-Namen: Spalte 3 und "
+       "die folgenden werden nicht gelesen\n"
+       "[HINWEISE] Hinweis: Feld 2: der Name KD_NAME steht schon bei Feld 1, im Aufrufer gilt "
+       "der Wert von Feld 2\n"
+       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 4 Hinweis(e)\n",
+       notes},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = RunCheck(c.args, c.file);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
+TEST_P(Check, FailedConnectionEndsWith10) {
+  Backend wrong = backend_;
+  wrong.dsn = "seltobat_gibt_es_nicht";
+  check_.WriteCredentials(wrong);
+  check_.Write("seltobat." + backend_.dbSys + ".INI", CheckFile());
+  const ProcessResult result = check_.Run({"cred.txt"});
+  EXPECT_EQ(result.status, 10);
+  EXPECT_NE(result.out.find("Exception bei Datenbank Connect\n[IM002]"), std::string::npos)
+      << result.out;
+}
+
+// Without a credentials file: the usage text. /D may stand anywhere.
+TEST_P(Check, CommandLine) {
+  const std::string usage =
+      "Falsche anzahl Parameter\n\n"
+      "Befehlsformat: \n"
+      "SELTOBAT-CHECK.EXE INI-Dateiname [Sektionsname ...] [/D] \n"
+      "\n"
+      "INI-Dateiname = Dateiname der Entschluesselten KARMODINE-INI \n"
+      "Sektionsname  = zu pruefende Sektion; ohne Angabe jede Sektion \n"
+      "/D            = Spalten des Ergebnisses neben den FELD-Namen zeigen \n"
+      "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"/D"}}) {
+    const ProcessResult result = check_.Run(args);
+    EXPECT_EQ(result.status, 99);
+    EXPECT_EQ(result.out, usage);
+  }
+  check_.WriteCredentials(backend_);
+  check_.Write("seltobat." + backend_.dbSys + ".INI", CheckFile());
+  const ProcessResult result = check_.Run({"/D", "cred.txt", "GUT"});
+  EXPECT_EQ(result.status, 0) << result.out;
+  EXPECT_NE(result.out.find("[GUT]   Spalte 2: ort VARCHAR(200) -> FELD02 KD_ORT\n"),
+            std::string::npos)
+      << result.out;
+}
+
+SELTOBAT_ON_ALL_BACKENDS(Check);
+
+}  // namespace
+}  // namespace seltobat::test
