@@ -16,7 +16,7 @@ std::string NameProblem(const StringList& names, size_t k) {
   // The batch file writer's own test, on a file of this one name with an
   // empty value; its message names field 1.
   try {
-    BatchFileContent({names[k]}, {""});
+    BatchFileContent({names[k]}, {""}, BatchCodePage::Any());
   } catch (const BatchLineError& error) {
     std::string message = error.what();
     const std::string first = "Feld 1";
