@@ -1,4 +1,3 @@
-#include "database_state.h"
 #include "injection_judge.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database_state.h"
 #include "run_fixture.h"
 #include "testenv.h"
 
