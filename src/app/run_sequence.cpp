@@ -1,13 +1,13 @@
 #include "app/run_sequence.h"
 
 #include <cstdio>
-#include <exception>
 #include <functional>
 #include <string>
 
 #include "app/args.h"
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/handled.h"
 #include "common/run_state.h"
 #include "db/data_module.h"
 #include "db/set_db_usr.h"
@@ -82,17 +82,7 @@ int QuerySteps(RunState& state, Tdm1& dm1) {
 }
 
 int Reported(const std::function<int()>& steps) {
-  int status = kStatusUnexpected;
-  try {
-    status = steps();
-  } catch (const RunError& error) {
-    Print(error.report());
-    status = error.status();
-  } catch (const std::exception& error) {
-    Print("Unerwarteter Fehler: " + std::string(error.what()) + "\n\n");
-  } catch (...) {
-    Print("Unerwarteter Fehler\n\n");
-  }
+  const int status = Handled(steps);
   DropDeadline();
   std::fflush(stdout);
   return status;

@@ -1,7 +1,6 @@
 #include "check/check_run.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "check/section_check.h"
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/handled.h"
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
@@ -114,17 +114,7 @@ int CheckSequence(int argc, const char* const* argv) {
 }
 
 int RunCheck(int argc, const char* const* argv) {
-  int status = kStatusUnexpected;
-  try {
-    status = CheckSequence(argc, argv);
-  } catch (const RunError& error) {
-    Print(error.report());
-    status = error.status();
-  } catch (const std::exception& error) {
-    Print("Unerwarteter Fehler: " + std::string(error.what()) + "\n\n");
-  } catch (...) {
-    Print("Unerwarteter Fehler\n\n");
-  }
+  const int status = Handled([&] { return CheckSequence(argc, argv); });
   std::fflush(stdout);
   return status;
 }
