@@ -170,6 +170,8 @@ TEST_P(DataModuleTest, EmptyResultHasNoFirstRecord) {
 }
 
 TEST_P(DataModuleTest, StatementWithoutResultSetFailsAtOpen) {
+  backend_ = TestEnv::Get().ForWriting(GetParam());
+  Login(dm1_, backend_.password);
   dm1_.KARMODINE.Open();
   dm1_.Qry1.SqlAdd("UPDATE customer SET ort = ort WHERE kdnr = 0");
   try {
@@ -237,6 +239,8 @@ TEST_P(DataModuleTest, BoundValuesNeedMarkersTheDriverReads) {
 // refuses with a transaction open; the servers roll it back and end); the
 // handles are let go either way.
 TEST_P(DataModuleTest, FailedDisconnectIsAnError) {
+  backend_ = TestEnv::Get().ForWriting(GetParam());
+  Login(dm1_, backend_.password);
   dm1_.KARMODINE.Params[7] = "SQLPASSTHRU MODE=SHARED";  // no autocommit
   dm1_.KARMODINE.Open();
   dm1_.Qry1.SqlAdd("UPDATE customer SET ort = ort WHERE kdnr = 123");

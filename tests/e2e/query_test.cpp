@@ -147,6 +147,8 @@ TEST_P(Query, ErrorReportsShowTheKeyValueAsSent) {
 }
 
 TEST_P(Query, StatementWithoutResultGives23) {
+  backend_ = TestEnv::Get().ForWriting(GetParam());
+  box_.WriteCredentials(backend_);
   Define(Section("Q", {"UPDATE customer SET ort = ort WHERE kdnr = 0"}, {"x"}));
   ProcessResult result = Run("Q", "");
   EXPECT_EQ(result.status, 23);

@@ -129,6 +129,14 @@ Driver=$(driver libmaodbc.so)
 INI
 }
 
+# SQLite: the database that many test processes read at once, and one for the
+# few tests that write. A writer on a shared file makes every reader wait on
+# its lock (and fail after the busy timeout).
+sqlite_databases() {
+  sqlite3 "$dir/test.db" <"$data/schema.sql"
+  sqlite3 "$dir/scratch.db" <"$data/schema.sql"
+}
+
 start() {
   stop
   rm -rf "$dir"
@@ -141,8 +149,7 @@ start() {
 
   write_odbcinst
 
-  # SQLite database
-  sqlite3 "$dir/test.db" <"$data/schema.sql"
+  sqlite_databases
 
   # PostgreSQL cluster, owned by the server's user, socket inside the cluster folder
   mkdir -p "$dir/pg"
@@ -189,6 +196,11 @@ write_config() {
 [seltobat_sqlite]
 Driver=SQLite3
 Database=$dir/test.db
+StepAPI=1
+
+[seltobat_sqlite_scratch]
+Driver=SQLite3
+Database=$dir/scratch.db
 StepAPI=1
 
 [seltobat_pg]
@@ -240,6 +252,7 @@ INI
 ODBCSYSINI=$dir
 ODBCINI=$dir/odbc.ini
 SQLITE_DSN=seltobat_sqlite
+SQLITE_SCRATCH_DSN=seltobat_sqlite_scratch
 PG_DSN=seltobat_pg
 PG_USER=seltobat
 PG_PASSWORD=$password
@@ -274,7 +287,7 @@ down() {
   port=$(free_port)
   maria_port=$(free_port)
   write_odbcinst
-  sqlite3 "$dir/test.db" <"$data/schema.sql"
+  sqlite_databases
   write_config
 }
 

@@ -64,6 +64,12 @@ Backend TestEnv::Named(const std::string& name) const {
   throw std::runtime_error("no backend named " + name);
 }
 
+Backend TestEnv::ForWriting(const std::string& name) const {
+  Backend backend = Named(name);
+  if (name == "sqlite") backend.dsn = Value("SQLITE_SCRATCH_DSN");
+  return backend;
+}
+
 std::vector<std::string> ServerPasswords() {
   const TestEnv& env = TestEnv::Get();
   return {env.Value("PG_PASSWORD"), env.Value("PG_NONSTD_PASSWORD"), env.Value("MARIA_PASSWORD")};

@@ -35,6 +35,9 @@ class TestEnv {
   std::vector<Backend> Backends() const { return {Sqlite(), Postgres(), Mariadb()}; }
   // The backend of that name ("sqlite", "pg" or "maria").
   Backend Named(const std::string& name) const;
+  // The same, for a test that writes: on SQLite a database file of its own,
+  // since a writer on the file that the other tests read makes them wait.
+  Backend ForWriting(const std::string& name) const;
 
  private:
   std::string dir_;
