@@ -9,7 +9,6 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 env=$PWD/$build/check-env
 logs=$build/check-logs
-shards=8
 
 # Made once, and again when the script that makes it changed.
 if ! [ "$env/testenv.env" -nt tests/env/testenv.sh ]; then
@@ -33,10 +32,7 @@ tests=$build/tests
 run unit "$tests/unit_tests"
 run db "$tests/db_tests" '--gtest_filter=*/sqlite:DataModule.*'
 run e2e "$tests/e2e_tests" '--gtest_filter=*/sqlite:*_sqlite:*BadCredentials*'
-for shard in $(seq 0 $((shards - 1))); do
-  GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard \
-    run "corpus.$shard" "$tests/corpus_tests" '--gtest_filter=Corpus/*_sqlite'
-done
+run corpus "$tests/corpus_tests" '--gtest_filter=Corpus/*_sqlite'
 
 failed=0
 for i in "${!pids[@]}"; do

@@ -35,6 +35,10 @@ struct RunState {
   // bound). From the query definition file, which is read before connecting.
   std::int32_t LoginTimeout = 15;
   std::int32_t StatementTimeout = 0;
+  // The pause after a trace step and after a failed statement, so that a
+  // watcher can follow a run. A test that makes many runs in one process
+  // sets 0.
+  std::int32_t PauseMs = 100;
 };
 
 }  // namespace seltobat

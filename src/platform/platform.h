@@ -15,8 +15,8 @@ bool FileExists(const std::string& path);
 // The whole content of a file, byte for byte; false when it cannot be read
 // (missing, a directory, no permission).
 bool ReadFileBytes(const std::string& path, std::string& content);
-// The trace's 100 ms pause, so that a watcher can follow a run.
-void PauseTrace();
+// The trace's pause (milliseconds; 0: none), after flushing the console.
+void PauseTrace(int milliseconds);
 
 // --- The code page of the batch file's reader ---
 // Windows: the console's output code page, or the OEM code page where the

@@ -66,9 +66,9 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-void PauseTrace() {
+void PauseTrace(int milliseconds) {
   std::fflush(stdout);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 bool ResolveLinks(const std::string& path, std::string& target, std::string& reason) {

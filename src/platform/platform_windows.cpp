@@ -69,9 +69,9 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void PauseTrace() {
+void PauseTrace(int milliseconds) {
   std::fflush(stdout);
-  Sleep(100);
+  if (milliseconds > 0) Sleep(static_cast<DWORD>(milliseconds));
 }
 
 bool ResolveLinks(const std::string& path, std::string& target, std::string& /*reason*/) {

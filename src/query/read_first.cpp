@@ -15,7 +15,7 @@ namespace {
 void Step(const RunState& state, std::string_view line) {
   if (state.DebugMode != 1) return;
   Print(line);
-  PauseTrace();
+  PauseTrace(state.PauseMs);
 }
 
 void PrintError(const Query& query, std::string_view operation, const DatabaseError& error) {
@@ -27,7 +27,7 @@ int Failed(const RunState& state, const Query& query, std::string_view operation
            const DatabaseError& error) {
   PrintError(query, operation, error);
   Trace(state, "  Exception bei Datenbank " + std::string(operation) + "\n");
-  PauseTrace();
+  PauseTrace(state.PauseMs);
   return kStatusQueryFailed;
 }
 

@@ -110,6 +110,7 @@ class StepsRunner : public CaseRunner {
     state.prmSec = section;
     state.prmCmd = dir_ + "/out.bat";
     state.P01Parm = key;
+    state.PauseMs = 0;  // the pause after a refused key is the bulk of a corpus otherwise
     WriteBytes(state.prmCmd, kEarlierBatchFile);
     Outcome outcome;
     CapturedOutput console(dir_ + "/console.txt");
