@@ -54,6 +54,8 @@ bench:
 	@bench/run.sh
 
 # Windows: the cross builds with MinGW-w64 (64-bit and 32-bit), and their tests.
+# Trees that nobody edits in (these and the release build) compile each
+# library as one unit: a third of the time.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_X86_BUILD ?= build-windows-x86
 .PHONY: windows
@@ -61,10 +63,10 @@ WINDOWS_X86_BUILD ?= build-windows-x86
 windows:
 	@scripts/install-windows-deps.sh
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF --no-warn-unused-cli >/dev/null
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
 	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
 
 # The test programs of the main tree run the 64-bit .exe under Wine (labels
@@ -108,7 +110,7 @@ DIST_BUILD ?= build-dist
 .PHONY: dist test-dist
 
 dist: deps windows
-	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF >/dev/null
+	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
 

@@ -1,20 +1,13 @@
 #include "query/dialect.h"
 
+#include "common/text.h"
 #include "db/server_info.h"
 
 namespace seltobat {
 namespace {
 
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
-
 Engine EngineOf(std::string_view dbmsName) {
-  const std::string name = Lowered(dbmsName);
+  const std::string name = LowerAscii(dbmsName);
   if (name.starts_with("postgresql")) return Engine::kPostgres;
   if (name.starts_with("mariadb") || name.starts_with("mysql")) return Engine::kMysql;
   if (name.starts_with("sqlite")) return Engine::kSqlite;
@@ -62,7 +55,7 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
     return dialect;
   }
   if (engine == Engine::kPostgres) {
-    const std::string value = Lowered(*setting);
+    const std::string value = LowerAscii(*setting);
     if (value != "on" && value != "off") {
       dialect.unknownWhy =
           "standard_conforming_strings hat den unbekannten Wert '" + *setting + "'";
@@ -98,7 +91,7 @@ void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charse
     dialect.backslashTrailBytes = true;
     return;
   }
-  const std::string name = Lowered(*charset);
+  const std::string name = LowerAscii(*charset);
   dialect.backslashTrailBytes = false;
   for (std::string_view known : kBackslashTrail) {
     if (name == known) dialect.backslashTrailBytes = true;

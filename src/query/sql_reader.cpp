@@ -1,5 +1,7 @@
 #include "query/sql_reader.h"
 
+#include "common/text.h"
+
 namespace seltobat {
 namespace {
 
@@ -9,14 +11,6 @@ bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') |
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 bool IsHex(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsHigh(int c) { return c >= 0x80; }
-
-std::string Lowered(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lowered;
-}
 
 const char kEscapeCut[] =
     "Der Platzhalter steht im Literal direkt nach einem Escape mit \\, das der Schluesselwert "
@@ -112,7 +106,7 @@ class Reader {
   bool Literal(size_t& i, char quote) {
     size_t start = i;
     while (start > 0 && IdentChar(At(start - 1))) --start;
-    const std::string word = Lowered(sql_.substr(start, i - start));
+    const std::string word = LowerAscii(sql_.substr(start, i - start));
     bool escapes = my_ && dialect_.backslashEscapes;
     bool unicode = false;
     bool bits = false;
