@@ -32,7 +32,7 @@ tests=$build/tests
 run unit "$tests/unit_tests"
 run db "$tests/db_tests" '--gtest_filter=*/sqlite:DataModule.*'
 run e2e "$tests/e2e_tests" '--gtest_filter=*/sqlite:*_sqlite:*BadCredentials*'
-run corpus "$tests/corpus_tests" '--gtest_filter=Corpus/*_sqlite'
+run corpus "$tests/corpus_tests" '--gtest_filter=*_sqlite'
 
 failed=0
 for i in "${!pids[@]}"; do
