@@ -1,6 +1,9 @@
 // Opening the connection: the login from the credentials file reaches the
 // data source; a connection that cannot be opened ends the run with 10.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
 
 #include "run_fixture.h"
 
@@ -134,10 +137,11 @@ TEST_P(Login, UserNameIsPassedAsItStands) {
 // MariaDB's driver is given its login timeout in a connection string: user
 // and password go there between braces, "}" doubled, and must arrive whole.
 // The driver drops white space at either end of a value: such a login goes
-// as SQLConnect's arguments instead.
+// as SQLConnect's arguments instead. The login is this process's own: the
+// native and the Windows executable run this test at the same time.
 TEST(MariadbLogin, PasswordWithConnectionStringCharactersArrivesWhole) {
   const Backend maria = TestEnv::Get().Mariadb();
-  const std::string user = "seltobat_braces";
+  const std::string user = "seltobat_braces_" + std::to_string(getpid());
   Sandbox box;
   box.WriteQueryFile(maria.dbSys, Section("KUNDE", {"SELECT CURRENT_USER() AS u"}, {"U"}));
   for (const std::string password : {"a}b;UID=root;PWD={x}}=y}", "{a}", " a}b;c=d ", "\ta}"}) {
