@@ -31,6 +31,13 @@ const char* Setting(const char* name, const char* builtIn) {
 
 }  // namespace
 
+std::vector<std::string> RunnerWords() {
+  std::istringstream runner(Setting("SELTOBAT_RUNNER", SELTOBAT_TEST_RUNNER));
+  std::vector<std::string> words;
+  for (std::string word; runner >> word;) words.push_back(word);
+  return words;
+}
+
 Sandbox::Sandbox() : Sandbox(Setting("SELTOBAT_EXE", SELTOBAT_TEST_EXE)) {}
 
 Sandbox::Sandbox(const std::string& exe) {
@@ -83,9 +90,7 @@ void Sandbox::WriteCredentials(const Backend& backend, const std::string& name) 
 
 ProcessResult Sandbox::Run(const std::vector<std::string>& args,
                            const std::vector<std::string>& extraEnv) const {
-  std::vector<std::string> argv;
-  std::istringstream runner(Setting("SELTOBAT_RUNNER", SELTOBAT_TEST_RUNNER));
-  for (std::string word; runner >> word;) argv.push_back(word);
+  std::vector<std::string> argv = RunnerWords();
   argv.push_back(Path(exeName_));
   argv.insert(argv.end(), args.begin(), args.end());
   return RunProcess(argv, dir_, extraEnv);

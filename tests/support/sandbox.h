@@ -50,6 +50,11 @@ class Sandbox {
   std::string exeName_;
 };
 
+// The program put in front of every executable a test runs (an emulator,
+// say), as words: SELTOBAT_RUNNER from the environment, or the suite's
+// SELTOBAT_TEST_RUNNER; none when neither is set.
+std::vector<std::string> RunnerWords();
+
 // Reads a whole file; empty when it does not exist.
 std::string ReadFile(const std::string& path);
 

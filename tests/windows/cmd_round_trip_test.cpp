@@ -4,7 +4,6 @@
 // code page of its own, so non-ASCII bytes are not compared here.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -114,15 +113,6 @@ std::map<std::string, std::string> Listing(const std::string& text) {
     }
   }
   return listing;
-}
-
-// The program that runs the executable, as for the tool (SELTOBAT_RUNNER).
-std::vector<std::string> RunnerWords() {
-  const char* runner = std::getenv("SELTOBAT_RUNNER");
-  std::istringstream words(runner ? runner : "");
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
-  return argv;
 }
 
 TEST(CmdRoundTrip, EveryValueComesBackExactly) {

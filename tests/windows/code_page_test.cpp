@@ -50,13 +50,6 @@ std::string QueryFile(const std::vector<Variable>& variables) {
   return "[RT]\r\n" + select + "\r\n" + fields;
 }
 
-std::vector<std::string> RunnerWords() {
-  std::istringstream words(SELTOBAT_TEST_RUNNER);
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
-  return argv;
-}
-
 ProcessResult RunInJapanese(const Sandbox& box, std::vector<std::string> args) {
   std::vector<std::string> argv = RunnerWords();
   argv.insert(argv.end(), args.begin(), args.end());

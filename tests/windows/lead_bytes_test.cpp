@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "output/batch_encoding.h"
-#include "process.h"
+#include "sandbox.h"
 
 namespace seltobat::test {
 namespace {
 
 TEST(LeadBytes, TheEncoderKnowsTheSystemsLeadBytes) {
   const std::vector<unsigned> codePages = {932, 936, 949, 950, 1361};
-  std::istringstream words(SELTOBAT_TEST_RUNNER);
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
+  std::vector<std::string> argv = RunnerWords();
   argv.push_back(SELTOBAT_LEAD_BYTES_EXE);
   for (unsigned codePage : codePages) argv.push_back(std::to_string(codePage));
   const ProcessResult system = RunProcess(argv, ".");

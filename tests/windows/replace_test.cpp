@@ -19,13 +19,6 @@ namespace {
 const std::string kEarlier = "@echo off\r\nset A=earlier\r\n";
 const std::string kWritten = "@echo off\r\nset A=new\r\n";
 
-std::vector<std::string> RunnerWords() {
-  std::istringstream words(SELTOBAT_TEST_RUNNER);
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
-  return argv;
-}
-
 void Prepare(Sandbox& box) {
   const Backend db = TestEnv::Get().Sqlite();
   box.WriteCredentials(db);
