@@ -222,8 +222,9 @@ inline const std::vector<std::string>& Secrets() {
 
 // The data sources whose reading differs from their engine's default.
 inline const std::vector<std::string>& VariantBackends() {
-  static const std::vector<std::string> names = {"pg_default", "pg_nonstd", "maria_nbe",
-                                                 "maria_ansi", "maria_multi"};
+  static const std::vector<std::string> names = {"pg_default",     "pg_nonstd",   "maria_nbe",
+                                                 "maria_ansi",     "maria_multi", "maria_mssql",
+                                                 "maria_multi_nbe"};
   return names;
 }
 

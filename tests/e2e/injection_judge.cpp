@@ -15,9 +15,11 @@ namespace {
 constexpr char kPlaceholder[] = "$parm01";
 
 // Whether the data source reads a backslash in '...' as an escape: MariaDB's
-// default SQL mode, PostgreSQL with standard_conforming_strings off.
+// default SQL mode (every data source but those with NO_BACKSLASH_ESCAPES),
+// PostgreSQL with standard_conforming_strings off.
 bool BackslashEscapes(const std::string& backend) {
-  return backend == "pg_nonstd" || (EngineOf(backend) == "maria" && backend != "maria_nbe");
+  return backend == "pg_nonstd" ||
+         (EngineOf(backend) == "maria" && backend.find("nbe") == std::string::npos);
 }
 
 // One text literal of the data source's dialect: quotes doubled (backslashes

@@ -246,6 +246,24 @@ Server=127.0.0.1
 Port=$maria_port
 Database=seltobat
 OPTION=67108864
+
+# MSSQL mode: "..." names, and [...] names too.
+[seltobat_maria_mssql]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+InitStmt=SET SESSION sql_mode = CONCAT(@@sql_mode, ',MSSQL')
+
+# Multiple statements on a session without backslash escapes: the driver's
+# own scanner reads the text that the server reads without them.
+[seltobat_maria_multi_nbe]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+OPTION=67108864
+InitStmt=SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')
 INI
 
   cat >"$dir/testenv.env" <<ENV
@@ -268,6 +286,8 @@ MARIA_PORT=$maria_port
 MARIA_NBE_DSN=seltobat_maria_nbe
 MARIA_ANSI_DSN=seltobat_maria_ansi
 MARIA_MULTI_DSN=seltobat_maria_multi
+MARIA_MSSQL_DSN=seltobat_maria_mssql
+MARIA_MULTI_NBE_DSN=seltobat_maria_multi_nbe
 ENV
   chmod 600 "$dir/testenv.env"
 }

@@ -54,7 +54,7 @@ Backend TestEnv::Named(const std::string& name) const {
   if (name == "pg_nonstd") {
     return {name, Value("PG_DSN"), Value("PG_NONSTD_USER"), Value("PG_NONSTD_PASSWORD"), "PG"};
   }
-  for (const char* variant : {"nbe", "ansi", "multi"}) {
+  for (const char* variant : {"nbe", "ansi", "multi", "mssql", "multi_nbe"}) {
     std::string key = std::string("MARIA_") + variant + "_DSN";
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name == std::string("maria_") + variant) {

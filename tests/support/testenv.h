@@ -14,7 +14,9 @@ struct Backend {
   // "sqlite", "pg" or "maria", or a variant of one: "pg_default" (the
   // driver's default options), "pg_nonstd" (a login whose sessions have
   // standard_conforming_strings off), "maria_nbe" (NO_BACKSLASH_ESCAPES),
-  // "maria_ansi" (ANSI_QUOTES), "maria_multi" (multiple statements).
+  // "maria_ansi" (ANSI_QUOTES), "maria_multi" (multiple statements),
+  // "maria_mssql" (MSSQL: "..." and [...] names), "maria_multi_nbe"
+  // (multiple statements and NO_BACKSLASH_ESCAPES).
   std::string name;
   std::string dsn;
   std::string user;
