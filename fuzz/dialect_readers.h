@@ -2,16 +2,30 @@
 // from the tool's scanner and from sql_contexts.h: for every byte, whether it
 // stands in code, in a literal (and which one), in a quoted name or in a
 // comment. Each follows its database's lexer where it differs from standard
-// SQL:
-//   mysql      '...' and "..." strings with backslash escapes, `names`, # and
-//              "-- " comments (two dashes and a blank or control byte), /* */ that do not
-//              nest, /*! ... */ and /*M! ... */ whose content is code
-//   postgres   E'...' with backslash escapes, B'...' and X'...' without, $tag$...$tag$ strings,
-//   nested
-//              /* */ comments, -- comments that end at CR or LF
+// SQL (asked of the real servers: MariaDB 10.11, PostgreSQL 15, SQLite 3.40):
+//   mysql      MariaDB: '...' and "..." strings with backslash escapes, `names`,
+//              # and "-- " comments (two dashes and a blank, a control byte or
+//              the end) that end at LF only, /* */ that do not nest, x'...' and
+//              b'...' that end at the first quote; /*! ... */ and /*M! ... */
+//              whose content is code, unless a version of five or six digits
+//              follows the mark that the server is older than (or one of
+//              MySQL's 5.7 on, after /*! only): then all of it is a comment,
+//              with one level of /* */ inside
+//   mysql_nbe, mysql_ansi, mysql_mssql  the same with NO_BACKSLASH_ESCAPES;
+//              with ANSI_QUOTES ("..." a name); with MSSQL (ANSI_QUOTES and
+//              [names] with ]] inside, MariaDB 10.4.5 on)
+//   postgres   E'...' with backslash escapes, B'...' and X'...' without and
+//              without '' inside, $tag$...$tag$ strings, nested /* */
+//              comments, -- comments that end at CR or LF; a literal goes on
+//              in its first part's reading where blanks and -- comments that
+//              hold a line break lead to another quote; a number or $1 ends
+//              before the letters or $ glued to it
 //   postgres_nonstandard  as postgres with standard_conforming_strings off:
 //              backslash escapes in every '...'
-//   sqlite     [names], `names`, "..." names, /* */ that do not nest
+//   sqlite     [names], `names`, "..." names, /* */ that do not nest, x'...'
+//              that ends at the first quote, and the variables $name(...),
+//              @name(...), :name(...), #name(...) whose brackets hold any byte
+//              but a blank
 //   sqlserver  [names] with ]] inside, nested /* */ comments
 //   oracle     q'[...]' and nq'...' quoting, /* */ that do not nest
 #pragma once
@@ -34,19 +48,25 @@ struct ReadByte {
 
 struct Dialect {
   const char* name;
-  bool backslashInLiterals = false;    // \ escapes the next byte in '...'
-  bool doubleQuotedStrings = false;    // "..." is a string with \ escapes
+  bool backslashInLiterals = false;    // \ escapes the next byte in '...' (and "..." strings)
+  bool doubleQuotedStrings = false;    // "..." is a string, read as '...' is
   bool backtickNames = false;          // `...` with `` inside
   bool bracketNames = false;           // [...] (]] inside where doubledBracket)
   bool doubledBracket = false;         // ]] stands for ] inside [...]
   bool hashComments = false;           // # to the end of the line
-  bool dashCommentNeedsBlank = false;  // -- is a comment only before a blank or control byte
+  bool dashCommentNeedsBlank = false;  // -- is a comment only before a blank, control byte or end
   bool nestedComments = false;         // /* /* */ */
   bool crEndsLineComment = false;      // a -- comment ends at CR as at LF
   bool executableComments = false;     // /*! and /*M! hold code
+  unsigned long serverVersion = 0;     // for /*!NNNNN: MariaDB 10.11.19 of the test servers
   bool escapeStringPrefix = false;     // E'...' with \ escapes
-  bool dollarQuotes = false;           // $$...$$ and $tag$...$tag$
-  bool oracleQuotes = false;           // q'X...X' and nq'X...X'
+  std::string_view binaryPrefixes =
+      {};                          // letters of x'...', b'...': no escapes, end at the first '
+  bool quoteContinuation = false;  // '...' <line break> '...' is one literal
+  bool numbersEndTokens = false;   // 1e'x' is 1 and e'x'; 1$a$ is 1 and $a$
+  bool dollarQuotes = false;       // $$...$$ and $tag$...$tag$
+  bool tclVariables = false;       // $name(...) and the like are one token
+  bool oracleQuotes = false;       // q'X...X' and nq'X...X'
   // Words that, glued to a quote, belong to the literal (any letter case):
   // N'...', X'...', B'...', U&'...'; and MySQL's character set introducer
   // _name'...'. Read by IntroducedQuote() only; ReadAs() reads them as words.
@@ -59,17 +79,31 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect mysql{"mysql"};
     mysql.backslashInLiterals = mysql.doubleQuotedStrings = mysql.backtickNames = true;
     mysql.hashComments = mysql.dashCommentNeedsBlank = mysql.executableComments = true;
+    mysql.serverVersion = 101119;
+    mysql.binaryPrefixes = "xXbB";
     mysql.introducers = {"n", "x", "b"};
     mysql.charsetIntroducer = true;
+    Dialect mysqlNbe = mysql;
+    mysqlNbe.name = "mysql_nbe";
+    mysqlNbe.backslashInLiterals = false;
+    Dialect mysqlAnsi = mysql;
+    mysqlAnsi.name = "mysql_ansi";
+    mysqlAnsi.doubleQuotedStrings = false;
+    Dialect mysqlMssql = mysqlAnsi;
+    mysqlMssql.name = "mysql_mssql";
+    mysqlMssql.bracketNames = mysqlMssql.doubledBracket = true;
     Dialect postgres{"postgres"};
     postgres.nestedComments = postgres.escapeStringPrefix = postgres.dollarQuotes = true;
+    postgres.binaryPrefixes = "bBxX";
+    postgres.quoteContinuation = postgres.numbersEndTokens = true;
     postgres.introducers = {"n", "u&"};  // b'...' and x'...' are bit strings, above
     postgres.crEndsLineComment = true;
     Dialect nonstandard = postgres;
     nonstandard.name = "postgres_nonstandard";
     nonstandard.backslashInLiterals = true;
     Dialect sqlite{"sqlite"};
-    sqlite.backtickNames = sqlite.bracketNames = true;
+    sqlite.backtickNames = sqlite.bracketNames = sqlite.tclVariables = true;
+    sqlite.binaryPrefixes = "xX";
     sqlite.introducers = {"x"};
     Dialect sqlserver{"sqlserver"};
     sqlserver.bracketNames = sqlserver.doubledBracket = sqlserver.nestedComments = true;
@@ -77,7 +111,8 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect oracle{"oracle"};
     oracle.oracleQuotes = true;
     oracle.introducers = {"n"};
-    return std::vector<Dialect>{mysql, postgres, nonstandard, sqlite, sqlserver, oracle};
+    return std::vector<Dialect>{mysql,       mysqlNbe, mysqlAnsi, mysqlMssql, postgres,
+                                nonstandard, sqlite,   sqlserver, oracle};
   }();
   return dialects;
 }
@@ -89,29 +124,104 @@ inline bool WordByte(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
+inline bool Digit(char c) { return c >= '0' && c <= '9'; }
+
 // Whether a token may begin at i: not in the middle of a word (or a $ name).
 inline bool TokenStart(std::string_view sql, size_t i) {
   return i == 0 || !(WordByte(sql[i - 1]) || sql[i - 1] == '$');
 }
 
-inline size_t QuotedEnd(std::string_view sql, size_t from, char quote, bool backslash) {
+// The quote that closes a quoted run whose inside begins at `from`; npos
+// where none does.
+inline size_t ClosingQuote(std::string_view sql, size_t from, char quote, bool backslash,
+                           bool doubled = true) {
   for (size_t i = from; i < sql.size(); ++i) {
     if (backslash && sql[i] == '\\') {
       ++i;
     } else if (sql[i] == quote) {
-      if (i + 1 < sql.size() && sql[i + 1] == quote) {
+      if (doubled && i + 1 < sql.size() && sql[i + 1] == quote) {
         ++i;
       } else {
-        return i + 1;
+        return i;
       }
     }
   }
-  return sql.size();
+  return std::string_view::npos;
+}
+
+inline size_t QuotedEnd(std::string_view sql, size_t from, char quote, bool backslash,
+                        bool doubled = true) {
+  const size_t close = ClosingQuote(sql, from, quote, backslash, doubled);
+  return close == std::string_view::npos ? sql.size() : close + 1;
 }
 
 inline size_t Find(std::string_view sql, std::string_view what, size_t from) {
   const size_t at = sql.find(what, from);
   return at == std::string_view::npos ? sql.size() : at + what.size();
+}
+
+// PostgreSQL: the quote at which a literal closed just before `from` goes on,
+// past blanks and -- comments that hold at least one CR or LF; npos where it
+// does not. (A vertical tab is a blank from version 16 on; before, it is a
+// syntax error wherever it stands outside literals, names and comments.)
+inline size_t ContinuedAt(std::string_view sql, size_t from) {
+  bool lineBreak = false;
+  size_t j = from;
+  while (j < sql.size()) {
+    const char c = sql[j];
+    if (c == '\n' || c == '\r') {
+      lineBreak = true;
+      ++j;
+    } else if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+      ++j;
+    } else if (c == '-' && j + 1 < sql.size() && sql[j + 1] == '-') {
+      while (j < sql.size() && sql[j] != '\n' && sql[j] != '\r') ++j;
+    } else {
+      break;
+    }
+  }
+  return lineBreak && j < sql.size() && sql[j] == '\'' ? j : std::string_view::npos;
+}
+
+// MariaDB: the end of a /*!NNNNN comment that the server skips, `from` just
+// past the digits; a /* inside ends at its first */, not at the outer one.
+inline size_t SkippedVersionCommentEnd(std::string_view sql, size_t from) {
+  size_t k = from;
+  while (k + 1 < sql.size()) {
+    if (sql[k] == '/' && sql[k + 1] == '*') {
+      k = Find(sql, "*/", k + 2);
+    } else if (sql[k] == '*' && sql[k + 1] == '/') {
+      return k + 2;
+    } else {
+      ++k;
+    }
+  }
+  return sql.size();
+}
+
+// SQLite: the end of a variable $name, @name, :name or #name that begins at
+// i; TCL's forms with :: and a bracket, $a::b(any bytes but blanks), included.
+inline size_t TclVariableEnd(std::string_view sql, size_t i) {
+  const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  size_t k = i + 1;
+  size_t letters = 0;
+  while (k < sql.size()) {
+    if (WordByte(sql[k]) || sql[k] == '$') {
+      ++letters;
+      ++k;
+    } else if (sql[k] == '(' && letters > 0) {
+      do {
+        ++k;
+      } while (k < sql.size() && sql[k] != '\0' && !blank(sql[k]) && sql[k] != ')');
+      if (k < sql.size() && sql[k] == ')') ++k;
+      break;
+    } else if (sql[k] == ':' && k + 1 < sql.size() && sql[k + 1] == ':') {
+      k += 2;
+    } else {
+      break;
+    }
+  }
+  return k;
 }
 
 }  // namespace detail
@@ -140,38 +250,74 @@ inline size_t IntroducedQuote(const Dialect& d, std::string_view sql, size_t i) 
 }
 
 inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
+  using detail::ClosingQuote;
+  using detail::Digit;
   using detail::Find;
   using detail::QuotedEnd;
-  using detail::TokenStart;
   using detail::WordByte;
   std::vector<ReadByte> bytes(sql.size());
-  const auto mark = [&](size_t from, size_t to, Read read) {
-    for (size_t k = from; k < to && k < sql.size(); ++k) bytes[k] = {read, from};
+  const auto mark = [&](size_t from, size_t to, Read read, size_t token) {
+    for (size_t k = from; k < to && k < sql.size(); ++k) bytes[k] = {read, token};
   };
   const auto at = [&](size_t i) { return i < sql.size() ? sql[i] : '\0'; };
-  bool inExecutable = false;  // inside MySQL's /*! ... */
+  // A '...' literal whose inside begins at `from`, marked from `start` on;
+  // PostgreSQL's further parts, read as the first, belong to it, the blanks
+  // and comments between them do not. Gives its end.
+  const auto literal = [&](size_t start, size_t from, bool backslash, bool doubled) {
+    mark(start, from, Read::kLiteral, start);  // prefix and opening quote
+    for (;;) {
+      const size_t close = ClosingQuote(sql, from, '\'', backslash, doubled);
+      if (close == std::string_view::npos) {
+        mark(from, sql.size(), Read::kLiteral, start);
+        return sql.size();
+      }
+      mark(from, close + 1, Read::kLiteral, start);
+      const size_t next =
+          d.quoteContinuation ? detail::ContinuedAt(sql, close + 1) : std::string_view::npos;
+      if (next == std::string_view::npos) return close + 1;
+      for (size_t k = close + 1; k < next;) {
+        if (sql[k] == '-') {
+          size_t lineEnd = k;
+          while (lineEnd < next && sql[lineEnd] != '\n' && sql[lineEnd] != '\r') ++lineEnd;
+          mark(k, lineEnd, Read::kComment, k);
+          k = lineEnd;
+        } else {
+          mark(k, k + 1, Read::kCode, k);
+          ++k;
+        }
+      }
+      mark(next, next + 1, Read::kLiteral, start);
+      from = next + 1;
+    }
+  };
+  bool inExecutable = false;  // inside MariaDB's /*! ... */
+  bool glued = false;         // the token before ends in a word that a letter or $ goes on
   size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
     size_t end = i + 1;
     Read read = Read::kCode;
+    bool word = false;
     if (c == '\'') {
-      read = Read::kLiteral;
-      end = QuotedEnd(sql, i + 1, '\'', d.backslashInLiterals);
-    } else if (d.escapeStringPrefix && (c == 'e' || c == 'E') && at(i + 1) == '\'' &&
-               TokenStart(sql, i)) {
-      read = Read::kLiteral;
-      end = QuotedEnd(sql, i + 2, '\'', true);
-    } else if (d.escapeStringPrefix && TokenStart(sql, i) &&
-               (c == 'b' || c == 'B' || c == 'x' || c == 'X') && at(i + 1) == '\'') {
-      // PostgreSQL's bit strings read no backslash escapes, whatever the setting.
-      read = Read::kLiteral;
-      end = QuotedEnd(sql, i + 2, '\'', false);
-    } else if (d.oracleQuotes && TokenStart(sql, i) &&
-               ((c == 'q' || c == 'Q') ||
-                ((c == 'n' || c == 'N') && (at(i + 1) == 'q' || at(i + 1) == 'Q'))) &&
-               at(i + (c == 'n' || c == 'N' ? 2 : 1)) == '\'' &&
-               at(i + (c == 'n' || c == 'N' ? 3 : 2)) != '\0') {
+      i = literal(i, i + 1, d.backslashInLiterals, true);
+      glued = false;
+      continue;
+    }
+    if (d.escapeStringPrefix && (c == 'e' || c == 'E') && at(i + 1) == '\'' && !glued) {
+      i = literal(i, i + 2, true, true);
+      glued = false;
+      continue;
+    }
+    if (!glued && at(i + 1) == '\'' && d.binaryPrefixes.find(c) != std::string_view::npos) {
+      i = literal(i, i + 2, false, false);
+      glued = false;
+      continue;
+    }
+    if (d.oracleQuotes && !glued &&
+        ((c == 'q' || c == 'Q') ||
+         ((c == 'n' || c == 'N') && (at(i + 1) == 'q' || at(i + 1) == 'Q'))) &&
+        at(i + (c == 'n' || c == 'N' ? 2 : 1)) == '\'' &&
+        at(i + (c == 'n' || c == 'N' ? 3 : 2)) != '\0') {
       read = Read::kLiteral;
       const size_t open = i + (c == 'n' || c == 'N' ? 3 : 2);
       const char delimiter = sql[open];
@@ -183,26 +329,31 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
       end = Find(sql, std::string{close, '\''}, open + 1);
     } else if (c == '"') {
       read = d.doubleQuotedStrings ? Read::kLiteral : Read::kName;
-      end = QuotedEnd(sql, i + 1, '"', d.doubleQuotedStrings);
+      end = QuotedEnd(sql, i + 1, '"', d.doubleQuotedStrings && d.backslashInLiterals);
     } else if (d.backtickNames && c == '`') {
       read = Read::kName;
       end = QuotedEnd(sql, i + 1, '`', false);
     } else if (d.bracketNames && c == '[') {
       read = Read::kName;
       end = d.doubledBracket ? QuotedEnd(sql, i + 1, ']', false) : Find(sql, "]", i + 1);
-    } else if (d.dollarQuotes && c == '$' && TokenStart(sql, i)) {
+    } else if (d.dollarQuotes && c == '$' && !glued) {
       size_t tagEnd = i + 1;
-      if (tagEnd < sql.size() && !(sql[tagEnd] >= '0' && sql[tagEnd] <= '9')) {
+      if (Digit(at(tagEnd))) {
+        // $1: a parameter, over before anything glued to it
+        while (Digit(at(tagEnd))) ++tagEnd;
+        end = tagEnd;
+      } else {
         while (tagEnd < sql.size() && WordByte(sql[tagEnd])) ++tagEnd;
+        if (at(tagEnd) == '$') {
+          read = Read::kLiteral;
+          end = Find(sql, sql.substr(i, tagEnd + 1 - i), tagEnd + 1);
+        }
       }
-      if (at(tagEnd) == '$') {
-        read = Read::kLiteral;
-        end = Find(sql, sql.substr(i, tagEnd + 1 - i), tagEnd + 1);
-      }
+    } else if (d.tclVariables && !glued && (c == '$' || c == '@' || c == ':' || c == '#')) {
+      end = detail::TclVariableEnd(sql, i);
     } else if (c == '-' && at(i + 1) == '-' &&
-               (!d.dashCommentNeedsBlank ||
-                (i + 2 < sql.size() &&
-                 (static_cast<unsigned char>(sql[i + 2]) <= ' ' || sql[i + 2] == 127)))) {
+               (!d.dashCommentNeedsBlank || i + 2 >= sql.size() ||
+                static_cast<unsigned char>(sql[i + 2]) <= ' ' || sql[i + 2] == 127)) {
       read = Read::kComment;
       end = Find(sql, "\n", i + 2);
       if (d.crEndsLineComment) end = std::min(end, Find(sql, "\r", i + 2));
@@ -212,8 +363,23 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
     } else if (c == '/' && at(i + 1) == '*') {
       read = Read::kComment;
       if (d.executableComments && (at(i + 2) == '!' || (at(i + 2) == 'M' && at(i + 3) == '!'))) {
-        end = i + (at(i + 2) == '!' ? 3 : 4);  // the mark only; what follows is code
-        inExecutable = true;
+        const bool mariaMark = at(i + 2) == 'M';
+        const size_t from = i + (mariaMark ? 4 : 3);
+        size_t digits = 0;
+        unsigned long version = 0;
+        while (digits < 6 && Digit(at(from + digits))) {
+          version = version * 10 + static_cast<unsigned long>(at(from + digits) - '0');
+          ++digits;
+        }
+        if (digits < 5) digits = 0;  // no version: the digits are code
+        const bool code = digits == 0 || (version <= d.serverVersion &&
+                                          (version < 50700 || version > 99999 || mariaMark));
+        if (code) {
+          end = from + digits;  // the mark only; what follows is code
+          inExecutable = true;
+        } else {
+          end = detail::SkippedVersionCommentEnd(sql, from + digits);
+        }
       } else if (d.nestedComments) {
         end = NestedCommentEnd(sql, i + 2);
       } else {
@@ -223,11 +389,26 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
       read = Read::kComment;
       end = i + 2;
       inExecutable = false;
+    } else if (d.numbersEndTokens && Digit(c)) {
+      // A number, and an exponent only with its digits; what follows is a
+      // token of its own (or, from PostgreSQL 15 on, an error).
+      while (Digit(at(end))) ++end;
+      size_t exponent = end;
+      if (at(exponent) == 'e' || at(exponent) == 'E') {
+        ++exponent;
+        if (at(exponent) == '+' || at(exponent) == '-') ++exponent;
+        if (Digit(at(exponent))) {
+          while (Digit(at(exponent))) ++exponent;
+          end = exponent;
+        }
+      }
     } else if (WordByte(c) || c == '$') {
       // A word is one token: a quote right after it is not its prefix.
       while (end < sql.size() && (WordByte(sql[end]) || sql[end] == '$')) ++end;
+      word = true;
     }
-    mark(i, end, read);
+    mark(i, end, read, i);
+    glued = word;
     i = end;
   }
   return bytes;
