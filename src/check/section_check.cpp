@@ -8,6 +8,8 @@
 #include "common/run_state.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
+#include "query/line_comments.h"
+#include "query/readers.h"
 
 namespace seltobat {
 namespace {
@@ -38,10 +40,30 @@ constexpr KeyKind kNumberKey{"Zahl", "1"};
 constexpr KeyKind kTextKey{"Text", "x"};
 constexpr KeyKind kQuoteKey{"Text mit '", "x'y"};
 
+bool HasPlaceholder(const std::string& statement) {
+  const size_t at = statement.find("$parm");
+  return at != std::string::npos && statement.compare(at, 7, "$parm01") == 0;
+}
+
 std::string Handling(const KeyedVariant& variant, const std::string& statement) {
   if (!variant.refusal.empty()) return "abgewiesen";
   if (!variant.params.empty()) return "gebunden";
-  return variant.sql == statement ? "nicht verwendet" : "eingesetzt";
+  return HasPlaceholder(statement) ? "eingesetzt" : "nicht verwendet";
+}
+
+// A line comment used to take the lines after it along: a section that
+// switched lines off that way now runs them.
+void CheckLineComments(const CheckTarget& target, const RunState& state, SectionReport& report) {
+  if (target.dialect.engine == Engine::kUnknown || state.SqlLineEnds.empty()) return;
+  const std::vector<size_t> places =
+      CommentLineEnds(EngineReader(target.dialect), state.SqlStatement, state.SqlLineEnds);
+  for (size_t line = 0; line + 1 < state.SqlLineEnds.size(); ++line) {
+    if (!std::binary_search(places.begin(), places.end(), state.SqlLineEnds[line])) continue;
+    report.findings.push_back(
+        Note(KeyName("SQL", 3, static_cast<int>(line + 1)) +
+             " endet in einem Zeilenkommentar: er endet mit der Zeile, die Zeilen danach "
+             "gehoeren zur Anweisung"));
+  }
 }
 
 enum class Outcome { kPrepared, kRefused, kFailed };
@@ -169,7 +191,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
   bool described = false;
   bool failed = false;
   for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
-    const KeyedVariant variant = PutKeyIn(statement, kind.value, target.dialect);
+    const KeyedVariant variant = PutKeyIn(statement, state.SqlLineEnds, kind.value, target.dialect);
     handling.push_back(std::string(kind.label) + " " + Handling(variant, statement));
     if (!variant.refusal.empty()) {
       report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
@@ -198,7 +220,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
     }
     if (outcome == Outcome::kRefused) handling.back() = std::string(kind.label) + " abgewiesen";
   }
-  report.keyHandling = PutKeyIn(statement, kNumberKey.value, target.dialect).sql == statement
+  report.keyHandling = !HasPlaceholder(statement)
                            ? "nicht verwendet (kein $parm01)"
                            : handling[0] + ", " + handling[1] + ", " + handling[2];
 }
@@ -229,6 +251,7 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
     return report;
   }
   CheckPlaceholder(state.SqlStatement, report);
+  CheckLineComments(target, state, report);
   CheckStatementForms(target, state, report);
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
 

@@ -3,12 +3,13 @@
 #include "output/write_cmd_file.h"
 #include "query/get_field_values.h"
 #include "query/get_ini_values.h"
-#include "query/placeholder.h"
+#include "query/statement_to_send.h"
 
 namespace seltobat {
 
-KeyedVariant PutKeyIn(std::string_view statement, std::string_view key, const Dialect& dialect) {
-  KeyedStatement keyed = InsertKeyValue(statement, key, dialect);
+KeyedVariant PutKeyIn(std::string_view statement, const std::vector<size_t>& lineEnds,
+                      std::string_view key, const Dialect& dialect) {
+  KeyedStatement keyed = StatementToSend(statement, lineEnds, key, dialect);
   return {std::move(keyed.sql), std::move(keyed.params), std::move(keyed.refusal)};
 }
 

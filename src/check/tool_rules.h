@@ -20,7 +20,8 @@ struct KeyedVariant {
   std::vector<std::string> params;  // bound text values
   std::string refusal;              // the tool's reason when it refuses the key value
 };
-KeyedVariant PutKeyIn(std::string_view statement, std::string_view key, const Dialect& dialect);
+KeyedVariant PutKeyIn(std::string_view statement, const std::vector<size_t>& lineEnds,
+                      std::string_view key, const Dialect& dialect);
 
 // The tool's message when the field name k (from 0) of names cannot stand in a
 // set line of the batch file; empty when it can.

@@ -1,6 +1,7 @@
 // The values of one run, passed from step to step.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,8 +30,11 @@ struct RunState {
   Text DbSys;         // database system; picks the query definition file
   Text CodePage;      // the section's CODEPAGE: the code page the batch file is read in
   Text SqlStatement;  // as assembled from the query definition
-  Text SqlCopy;       // what the query step works on: the key goes into a copy, so
-                      // the statement stays as the query definition gives it
+  // Where each line of SqlStatement ends: the blank after it. A line that
+  // ends in a line comment gets a line feed there when the text is sent.
+  std::vector<std::size_t> SqlLineEnds;
+  Text SqlCopy;  // what the query step works on: the key goes into a copy, so
+                 // the statement stays as the query definition gives it
   // Seconds the connection may take to open, and the statement to run (0: no
   // bound). From the query definition file, which is read before connecting.
   std::int32_t LoginTimeout = 15;

@@ -1,5 +1,7 @@
 #include "query/dialect.h"
 
+#include <cstdio>
+
 #include "common/text.h"
 #include "db/server_info.h"
 
@@ -14,13 +16,110 @@ Engine EngineOf(std::string_view dbmsName) {
   return Engine::kUnknown;
 }
 
-// Whether a comma separated list of modes, as @@sql_mode gives it, holds one.
-bool HasMode(std::string_view modes, std::string_view mode) {
+// The sql_mode names (MySQL 8, MariaDB 10.11, as @@sql_mode spells them)
+// that move no boundary of a literal, a quoted name or a comment: they change
+// what tokens mean, not where they end.
+constexpr std::string_view kModesWithoutEffect[] = {
+    "REAL_AS_FLOAT",
+    "PIPES_AS_CONCAT",
+    "IGNORE_SPACE",
+    "IGNORE_BAD_TABLE_OPTIONS",
+    "ONLY_FULL_GROUP_BY",
+    "NO_UNSIGNED_SUBTRACTION",
+    "NO_DIR_IN_CREATE",
+    "POSTGRESQL",
+    "DB2",
+    "MAXDB",
+    "NO_KEY_OPTIONS",
+    "NO_TABLE_OPTIONS",
+    "NO_FIELD_OPTIONS",
+    "MYSQL323",
+    "MYSQL40",
+    "ANSI",
+    "NO_AUTO_VALUE_ON_ZERO",
+    "STRICT_TRANS_TABLES",
+    "STRICT_ALL_TABLES",
+    "NO_ZERO_IN_DATE",
+    "NO_ZERO_DATE",
+    "INVALID_DATES",
+    "ALLOW_INVALID_DATES",
+    "ERROR_FOR_DIVISION_BY_ZERO",
+    "TRADITIONAL",
+    "NO_AUTO_CREATE_USER",
+    "HIGH_NOT_PRECEDENCE",
+    "NO_ENGINE_SUBSTITUTION",
+    "PAD_CHAR_TO_FULL_LENGTH",
+    "EMPTY_STRING_IS_NULL",
+    "SIMULTANEOUS_ASSIGNMENT",
+    "TIME_ROUND_FRACTIONAL",
+    "TIME_TRUNCATE_FRACTIONAL",
+};
+
+// Whether a version text such as "10.11.000006" can be read.
+bool Readable(std::string_view version) {
+  int major = 0, minor = 0;
+  return std::sscanf(std::string(version).c_str(), "%d.%d", &major, &minor) == 2;
+}
+
+// Whether the version is at least major.minor.patch.
+bool AtLeast(std::string_view version, int major, int minor, int patch) {
+  int parts[3] = {0, 0, 0};
+  if (std::sscanf(std::string(version).c_str(), "%d.%d.%d", &parts[0], &parts[1], &parts[2]) < 2) {
+    return false;
+  }
+  if (parts[0] != major) return parts[0] > major;
+  if (parts[1] != minor) return parts[1] > minor;
+  return parts[2] >= patch;
+}
+
+std::string ModeRefusal(std::string_view mode, std::string_view why) {
+  return "Die Sitzung der Datenbank hat den SQL-Modus '" + std::string(mode) + "', " +
+         std::string(why) +
+         ": ein Schluesselwert, der keine Zahl ist, wird nicht eingesetzt. Bitte den Modus fuer "
+         "die Datenquelle abschalten";
+}
+
+// Sets the readings of a sql_mode list; a name the tool has no reading for
+// is noted.
+void ApplySqlMode(Dialect& dialect, std::string_view modes) {
+  dialect.backslashEscapes = true;
   while (!modes.empty()) {
     const size_t comma = modes.find(',');
-    if (modes.substr(0, comma) == mode) return true;
-    if (comma == std::string_view::npos) break;
-    modes.remove_prefix(comma + 1);
+    const std::string mode(modes.substr(0, comma));
+    modes.remove_prefix(comma == std::string_view::npos ? modes.size() : comma + 1);
+    if (mode.empty()) continue;
+    if (mode == "NO_BACKSLASH_ESCAPES") {
+      dialect.backslashEscapes = false;
+    } else if (mode == "ANSI_QUOTES") {
+      dialect.ansiQuotes = true;
+    } else if (mode == "MSSQL") {
+      // MariaDB reads [...] as a quoted name from 10.4.5 on; MySQL never did.
+      if (dialect.mariaDb && AtLeast(dialect.dbmsVersion, 10, 4, 5)) {
+        dialect.brackets = true;
+      } else if (dialect.mariaDb && !Readable(dialect.dbmsVersion)) {
+        dialect.unknownSetting =
+            ModeRefusal(mode, "und seltobat kann die Version der Datenbank nicht lesen");
+      }
+    } else if (mode == "ORACLE") {
+      dialect.unknownSetting = ModeRefusal(mode, "dessen Schreibweise seltobat nicht nachbildet");
+    } else {
+      bool known = false;
+      for (std::string_view without : kModesWithoutEffect) known = known || mode == without;
+      if (!known) {
+        dialect.unknownSetting = ModeRefusal(mode, "den seltobat nicht kennt");
+      }
+    }
+  }
+}
+
+// Character sets whose second byte of a character can be 0x5C: the server
+// reads "\x81\\" as one character where a reader of bytes sees a backslash.
+bool BackslashTrails(std::string_view charset) {
+  static const std::string_view kBackslashTrail[] = {"big5", "cp932",          "gbk",   "gb18030",
+                                                     "sjis", "shift_jis_2004", "johab", "uhc"};
+  const std::string name = LowerAscii(charset);
+  for (std::string_view known : kBackslashTrail) {
+    if (name == known) return true;
   }
   return false;
 }
@@ -30,17 +129,21 @@ bool HasMode(std::string_view modes, std::string_view mode) {
 std::string SettingQuery(std::string_view dbmsName) {
   switch (EngineOf(dbmsName)) {
     case Engine::kPostgres:
-      return "SHOW standard_conforming_strings";
+      return "SELECT current_setting('standard_conforming_strings'), "
+             "current_setting('client_encoding')";
     case Engine::kMysql:
-      return "SELECT @@SESSION.sql_mode";
+      return "SELECT @@SESSION.sql_mode, @@SESSION.character_set_client";
     default:
       return {};
   }
 }
 
-Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& setting) {
+Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& setting,
+                  std::string_view dbmsVersion) {
   Dialect dialect;
   dialect.dbmsName = dbmsName;
+  dialect.dbmsVersion = dbmsVersion;
+  dialect.settingsRead = true;
   const Engine engine = EngineOf(dbmsName);
   if (engine == Engine::kUnknown) {
     dialect.unknownWhy =
@@ -63,8 +166,9 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
     }
     dialect.standardStrings = value == "on";
   } else if (engine == Engine::kMysql) {
-    dialect.backslashEscapes = !HasMode(*setting, "NO_BACKSLASH_ESCAPES");
-    dialect.ansiQuotes = HasMode(*setting, "ANSI_QUOTES");
+    dialect.mariaDb = LowerAscii(dbmsName).starts_with("mariadb") ||
+                      LowerAscii(dbmsVersion).find("mariadb") != std::string::npos;
+    ApplySqlMode(dialect, *setting);
   }
   dialect.engine = engine;
   return dialect;
@@ -82,30 +186,83 @@ std::string CharsetQuery(std::string_view dbmsName) {
 }
 
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset) {
-  // Character sets whose second byte of a character can be 0x5C: the server
-  // reads "\x81\\" as one character where a reader of bytes sees a backslash.
-  static const std::string_view kBackslashTrail[] = {"big5", "cp932",          "gbk",   "gb18030",
-                                                     "sjis", "shift_jis_2004", "johab", "uhc"};
   dialect.clientCharset = charset.value_or("");
-  if (!charset) {
-    dialect.backslashTrailBytes = true;
-    return;
+  dialect.backslashTrailBytes = !charset || BackslashTrails(*charset);
+}
+
+Driver DriverOf(std::string_view driverName) {
+  std::string name = LowerAscii(driverName);
+  name = name.substr(name.find_last_of("/\\:") + 1);
+  if (name.starts_with("libsqlite3odbc") || name.starts_with("sqlite3odbc")) {
+    return Driver::kSqliteOdbc;
   }
-  const std::string name = LowerAscii(*charset);
-  dialect.backslashTrailBytes = false;
-  for (std::string_view known : kBackslashTrail) {
-    if (name == known) dialect.backslashTrailBytes = true;
+  if (name.starts_with("psqlodbc")) return Driver::kPsqlOdbc;
+  if (name.starts_with("libmaodbc") || name.starts_with("maodbc")) return Driver::kMariaDbOdbc;
+  return Driver::kUnknown;
+}
+
+Dialect ConnectedDialect(const Database& database) {
+  const std::string name = DbmsName(database);
+  const std::string version = InfoText(database, SQL_DBMS_VER);
+  const Engine engine = EngineOf(name);
+  // The engine's own reading with its default settings; SQLite has none.
+  Dialect dialect = DialectOf(name, engine == Engine::kPostgres ? "on" : "", version);
+  dialect.settingsRead = engine == Engine::kSqlite || engine == Engine::kUnknown;
+  dialect.driverName = InfoText(database, SQL_DRIVER_NAME);
+  dialect.driver = DriverOf(dialect.driverName);
+  if (engine != Engine::kUnknown) SetClientCharset(dialect, std::nullopt);
+  if (engine == Engine::kSqlite) dialect.backslashTrailBytes = false;
+  return dialect;
+}
+
+void ReadSettings(const Database& database, Dialect& dialect) {
+  if (dialect.settingsRead) return;
+  const std::optional<std::vector<std::string>> row =
+      ReadTextRow(database, SettingQuery(dialect.dbmsName), 2);
+  Dialect read =
+      DialectOf(dialect.dbmsName, row ? std::optional<std::string>((*row)[0]) : std::nullopt,
+                dialect.dbmsVersion);
+  read.driver = dialect.driver;
+  read.driverName = dialect.driverName;
+  if (read.engine != Engine::kUnknown) {
+    SetClientCharset(read, row ? std::optional<std::string>((*row)[1]) : std::nullopt);
   }
+  dialect = std::move(read);
+}
+
+std::vector<Dialect> SettingVariants(const Dialect& dialect) {
+  if (dialect.settingsRead) return {dialect};
+  std::vector<Dialect> variants;
+  if (dialect.engine == Engine::kPostgres) {
+    for (bool standard : {true, false}) {
+      Dialect variant = dialect;
+      variant.standardStrings = standard;
+      variants.push_back(variant);
+    }
+  } else if (dialect.engine == Engine::kMysql) {
+    const bool brackets = dialect.mariaDb && (AtLeast(dialect.dbmsVersion, 10, 4, 5) ||
+                                              !Readable(dialect.dbmsVersion));
+    for (bool escapes : {true, false}) {
+      for (bool ansi : {false, true}) {
+        for (bool bracket : {false, true}) {
+          if (bracket && !brackets) continue;
+          Dialect variant = dialect;
+          variant.backslashEscapes = escapes;
+          variant.ansiQuotes = ansi || bracket;  // MSSQL brings ANSI_QUOTES with it
+          variant.brackets = bracket;
+          variants.push_back(variant);
+        }
+      }
+    }
+  } else {
+    variants.push_back(dialect);
+  }
+  return variants;
 }
 
 Dialect LearnDialect(const Database& database) {
-  const std::string name = DbmsName(database);
-  const std::string query = SettingQuery(name);
-  Dialect dialect = DialectOf(name, query.empty() ? std::nullopt : ReadScalarText(database, query));
-  const std::string charsetQuery = CharsetQuery(name);
-  if (dialect.engine != Engine::kUnknown && !charsetQuery.empty()) {
-    SetClientCharset(dialect, ReadScalarText(database, charsetQuery));
-  }
+  Dialect dialect = ConnectedDialect(database);
+  ReadSettings(database, dialect);
   return dialect;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/data_module.h"
 
@@ -13,12 +14,27 @@ namespace seltobat {
 
 enum class Engine { kUnknown, kSqlite, kPostgres, kMysql };
 
+// The drivers whose own pass over the statement text the tool knows, by the
+// driver's file name; any other is read as every known one might read.
+enum class Driver { kUnknown, kSqliteOdbc, kPsqlOdbc, kMariaDbOdbc };
+
 struct Dialect {
   Engine engine = Engine::kUnknown;
   std::string dbmsName;           // as the driver gives it
   bool standardStrings = true;    // PostgreSQL: '...' reads \ as itself
   bool backslashEscapes = false;  // MySQL and MariaDB: \ escapes in '...' and "..."
   bool ansiQuotes = false;        // MySQL and MariaDB: "..." is a name
+  bool brackets = false;          // MariaDB from 10.4.5 with MSSQL: [...] is a name
+  bool mariaDb = false;           // MariaDB, not MySQL
+  std::string dbmsVersion;        // as the driver gives it
+  Driver driver = Driver::kUnknown;
+  std::string driverName;  // the driver's file name, as it gives it
+  // Whether the settings were read from the server; until then the readings
+  // of every setting are possible.
+  bool settingsRead = false;
+  // A session setting the tool has no reading for (a sql_mode it does not
+  // know): a text key value is refused (German, for the report).
+  std::string unknownSetting;
   // The connection's character set (SJIS, GBK, Big5 ...) has characters whose
   // second byte is a backslash: bytes above 127 cannot be read one by one.
   bool backslashTrailBytes = false;
@@ -32,8 +48,9 @@ struct Dialect {
 std::string SettingQuery(std::string_view dbmsName);
 
 // The dialect of the engine of that name with the setting's value (nothing
-// where it could not be read).
-Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& setting);
+// where it could not be read); the version decides what some settings do.
+Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& setting,
+                  std::string_view dbmsVersion = {});
 
 // The statement that gives the character set in which the server reads what
 // the client sends; empty for an engine that reads bytes as they are.
@@ -43,7 +60,21 @@ std::string CharsetQuery(std::string_view dbmsName);
 // counts as one whose characters may end in a backslash).
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset);
 
-// Asks the open connection.
+// The driver of that file name (SQL_DRIVER_NAME).
+Driver DriverOf(std::string_view driverName);
+
+// What the open connection's driver says of itself and its engine, without
+// asking the server: the settings are not read yet.
+Dialect ConnectedDialect(const Database& database);
+
+// The settings, in one question to the server (none for SQLite).
+void ReadSettings(const Database& database, Dialect& dialect);
+
+// The dialect under every setting that the engine allows, the one in force
+// among them; just the dialect itself once its settings were read.
+std::vector<Dialect> SettingVariants(const Dialect& dialect);
+
+// Asks the open connection: ConnectedDialect and ReadSettings.
 Dialect LearnDialect(const Database& database);
 
 }  // namespace seltobat

@@ -78,15 +78,18 @@ int GetIniValues(RunState& state, const std::string& prmSec) {
 
 int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath) {
   state.SqlStatement.clear();
+  state.SqlLineEnds.clear();
   Trace(state, "Str GetIniValues\n");
   const IniFile ini = IniFile::Load(iniPath);
 
   // " L1 L2 ... Ln ": every line behind one blank, and one blank at the end.
   for (int index = 1;; ++index) {
     const Text line = ini.ReadString(prmSec, KeyName("SQL", 3, index));
+    if (index > 1) state.SqlLineEnds.push_back(state.SqlStatement.size());
     state.SqlStatement.append(" ").append(line);
     if (line.empty()) break;
     if (index == kLastStatementLine) {  // no key left to end the list: it ends here
+      state.SqlLineEnds.push_back(state.SqlStatement.size());
       state.SqlStatement += ' ';
       break;
     }

@@ -1,5 +1,8 @@
 #include "query/placeholder.h"
 
+#include "query/driver_pass.h"
+#include "query/earlier_statements.h"
+#include "query/readers.h"
 #include "query/sql_reader.h"
 
 namespace seltobat {
@@ -127,8 +130,8 @@ size_t LiteralPrefixStart(std::string_view sql, size_t quote) {
   return prefix ? start : quote;
 }
 
-// Outside a literal only a number is pasted: a word there would be read as a
-// name or a keyword (a key value "kdnr" in "kdnr = $parm01" matches every row).
+}  // namespace
+
 bool IsPlainNumber(std::string_view key) {
   if (!key.empty() && (key.front() == '+' || key.front() == '-')) key.remove_prefix(1);
   bool digit = false;
@@ -144,6 +147,8 @@ bool IsPlainNumber(std::string_view key) {
   }
   return digit;
 }
+
+namespace {
 
 // Two characters that a database reads as the start or end of a comment.
 bool FormsCommentMark(char a, char b) {
@@ -288,18 +293,35 @@ bool HasHighByte(std::string_view text) {
   return false;
 }
 
+// The key value written into a statement: where it begins and ends.
+struct Placed {
+  KeyedStatement keyed;
+  size_t begin = 0;
+  size_t end = 0;
+  Place place = Place::kCode;  // as the engine reads it
+};
+
+Placed Written(std::string sql, size_t begin, size_t afterSize, Place place) {
+  const size_t end = sql.size() - afterSize;
+  return {{std::move(sql), {}, {}}, begin, end, place};
+}
+
 // The key value in a statement that a known engine reads as the reader does.
-KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
-                               const Dialect& dialect) {
+Placed PlaceForEngine(std::string_view statement, size_t at, std::string_view key,
+                      const Dialect& dialect) {
   const std::string_view before = statement.substr(0, at);
   const std::string_view after = statement.substr(at + kPlaceholder.size());
   const KeyPlace place = ReadKeyPlace(dialect, statement, at);
   const bool number = key.empty() || IsPlainNumber(key);
+  const auto refused = [&](std::string reason) {
+    return Placed{Refused(statement, std::move(reason)), at, at, place.place};
+  };
   if (!number && dialect.backslashTrailBytes && (HasHighByte(statement) || HasHighByte(key))) {
-    return Refused(statement, CharsetRefusal(dialect));
+    return refused(CharsetRefusal(dialect));
   }
-  if (!place.refuseAny.empty()) return Refused(statement, place.refuseAny);
-  if (!number && !place.refuseText.empty()) return Refused(statement, place.refuseText);
+  if (!place.refuseAny.empty()) return refused(place.refuseAny);
+  if (!number && !place.refuseText.empty()) return refused(place.refuseText);
+  if (!number && !dialect.unknownSetting.empty()) return refused(dialect.unknownSetting);
   if (place.place == Place::kLiteral && place.quote == '$') {
     // Nothing escapes in $tag$...$tag$: the key value goes in as it is,
     // unless the literal would then end elsewhere.
@@ -311,22 +333,48 @@ KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::strin
     const size_t expected = close == std::string_view::npos
                                 ? std::string::npos
                                 : at - place.bodyStart + key.size() + close;
-    if (text.find(tag) != expected) return Refused(statement, kDollarEnd);
-    return {std::string(before).append(key).append(after), {}, {}};
+    if (text.find(tag) != expected) return refused(kDollarEnd);
+    return Written(std::string(before).append(key).append(after), at, after.size(), place.place);
   }
   if (place.place == Place::kLiteral) {
-    return {
+    return Written(
         std::string(before).append(Escaped(key, place.quote, place.backslashEscapes)).append(after),
-        {},
-        {}};
+        at, after.size(), place.place);
   }
-  if (!number) return {TextInCode(before, key, after, dialect), {}, {}};
+  if (!number) return Written(TextInCode(before, key, after, dialect), at, after.size(), place.place);
   // An empty key value that would join "--" with a blank into a comment to
   // MySQL is written as the empty text.
   if (place.place == Place::kCode && key.empty() && JoinsIntoComment(before, after)) {
-    return {TextInCode(before, key, after, dialect), {}, {}};
+    return Written(TextInCode(before, key, after, dialect), at, after.size(), place.place);
   }
-  return {PasteAsCode(before, key, after), {}, {}};
+  return Written(PasteAsCode(before, key, after), at, after.size(), place.place);
+}
+
+const char kEarlierStatement[] =
+    "Vor der Anweisung mit dem Platzhalter steht eine Anweisung, die nicht nur liest (sie "
+    "beginnt nicht mit SELECT oder WITH, oder sie ruft eine Funktion auf): sie kann die "
+    "Einstellungen aendern, nach denen die Datenbank den Schluesselwert liest. Ein "
+    "Schluesselwert, der keine Zahl ist, wird hier nicht eingesetzt. Bitte die Anweisung allein "
+    "in den Abschnitt schreiben";
+
+KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
+                               const Dialect& dialect) {
+  Placed placed = PlaceForEngine(statement, at, key, dialect);
+  if (!placed.keyed.refusal.empty() || key.empty()) return std::move(placed.keyed);
+  const bool number = IsPlainNumber(key);
+  // A number in a comment of the engine's means nothing, whatever a driver does with it.
+  if (number && placed.place == Place::kComment) return std::move(placed.keyed);
+  if (!number && !EarlierStatementsOnlyRead(EngineReader(dialect), statement, at)) {
+    return Refused(statement, kEarlierStatement);
+  }
+  // The drivers' passes, against the same statement with a key value that
+  // moves nothing, written the same way.
+  const Placed neutral = PlaceForEngine(statement, at, number ? "0" : "a", dialect);
+  std::string refusal =
+      DriverPassRefusal(DriverReaders(dialect), {placed.keyed.sql, placed.begin, placed.end},
+                        {neutral.keyed.sql, neutral.begin, neutral.end});
+  if (!refusal.empty()) return Refused(statement, std::move(refusal));
+  return std::move(placed.keyed);
 }
 
 }  // namespace
@@ -373,7 +421,10 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
     return Refused(statement, std::move(reason));
   }
   if (inLiteral) {
-    const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
+    // Pasted only where no driver's pass could act on it: a driver the tool
+    // does not know may read ODBC escapes, markers and separators anywhere.
+    const bool safeText =
+        key.find_first_of(std::string_view("'\\\0{}?;", 7)) == std::string_view::npos;
     if (safeText) return pasted();
     return BindLiteral(statement, position.literalStart, at, key);
   }

@@ -20,6 +20,11 @@ struct KeyedStatement {
   std::string refusal;
 };
 
+// A plain number: optional sign, digits, at most one ".". Outside a literal
+// only such a key value is pasted: a word there would be read as a name or a
+// keyword (a key value "kdnr" in "kdnr = $parm01" matches every row).
+bool IsPlainNumber(std::string_view key);
+
 // Only the first "$parm" counts, and only when it reads "$parm01". An empty
 // key value or a plain number (optional sign, digits, at most one ".") is
 // pasted, with a blank where it would join with the statement into a comment

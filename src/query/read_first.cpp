@@ -5,8 +5,8 @@
 #include "common/text.h"
 #include "platform/platform.h"
 #include "query/dialect.h"
-#include "query/placeholder.h"
 #include "query/statement_report.h"
+#include "query/statement_to_send.h"
 
 namespace seltobat {
 namespace {
@@ -37,11 +37,14 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   Query& Qry1 = dm1.Qry1;
   Step(state, "Str ReadFirst\n");
 
-  // The key value goes in as the connected database reads the statement;
-  // without a placeholder nothing is asked.
-  const bool keyed = state.SqlCopy.find("$parm") != std::string::npos;
+  // The key value goes in as the connected database reads the statement. The
+  // server is asked for its settings only where they change what is sent.
+  Dialect dialect = ConnectedDialect(dm1.KARMODINE);
+  if (SettingsMatter(state.SqlCopy, state.SqlLineEnds, P01Parm, dialect)) {
+    ReadSettings(dm1.KARMODINE, dialect);
+  }
   const KeyedStatement TempSql =
-      InsertKeyValue(state.SqlCopy, P01Parm, keyed ? LearnDialect(dm1.KARMODINE) : Dialect{});
+      StatementToSend(state.SqlCopy, state.SqlLineEnds, P01Parm, dialect);
   TraceStatement(state, "Temp-SQL-Statemant", TempSql.sql);
   for (const std::string& value : TempSql.params) TraceValue(state, "Parameter", value);
   Step(state, "");  // one pause after the statement block

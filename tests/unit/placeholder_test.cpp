@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"twoPoints", " K = $parm01 ", "1.2.3", " K = ? ", {"1.2.3"}},
         KeyCase{"signOnly", " K = $parm01 ", "-", " K = ? ", {"-"}},
         // Inside a literal: safe values pasted, others make the literal a parameter.
-        KeyCase{"literalSafeText", " K = '$parm01' ", "a b;--/*", " K = 'a b;--/*' ", {}},
+        KeyCase{"literalSafeText", " K = '$parm01' ", "a b--/*", " K = 'a b--/*' ", {}},
+        // What a driver the tool does not know may act on is bound.
+        KeyCase{"literalDriverMarks", " K = '$parm01' ", "a;b?{c}", " K = ? ", {"a;b?{c}"}},
         KeyCase{"literalQuote", " K = '$parm01' ", "x' OR '1'='1", " K = ? ", {"x' OR '1'='1"}},
         KeyCase{"literalBackslash", " K = '$parm01' ", "a\\", " K = ? ", {"a\\"}},
         KeyCase{"literalAroundText",
@@ -200,14 +202,21 @@ struct EngineCase {
   std::string sql;
 };
 
+// Each engine with the driver it is reached through here.
 Dialect EngineDialect(std::string_view engine) {
-  if (engine == "sqlite") return DialectOf("SQLite", std::nullopt);
-  if (engine == "pg") return DialectOf("PostgreSQL", "on");
-  if (engine == "pg_nonstd") return DialectOf("PostgreSQL", "off");
+  const auto through = [](Dialect dialect, std::string_view driver) {
+    dialect.driver = DriverOf(driver);
+    return dialect;
+  };
+  if (engine == "sqlite") return through(DialectOf("SQLite", std::nullopt), "libsqlite3odbc.so");
+  if (engine == "pg") return through(DialectOf("PostgreSQL", "on"), "psqlodbca.so");
+  if (engine == "pg_nonstd") return through(DialectOf("PostgreSQL", "off"), "psqlodbca.so");
   const std::string modes = "STRICT_TRANS_TABLES,NO_ENGINE_SUBSTITUTION";
-  if (engine == "maria_nbe") return DialectOf("MariaDB", modes + ",NO_BACKSLASH_ESCAPES");
-  if (engine == "maria_ansi") return DialectOf("MariaDB", "ANSI_QUOTES," + modes);
-  return DialectOf("MariaDB", modes);
+  Dialect maria = DialectOf("MariaDB", modes, "10.11.000006");
+  if (engine == "maria_nbe") maria = DialectOf("MariaDB", modes + ",NO_BACKSLASH_ESCAPES");
+  if (engine == "maria_ansi") maria = DialectOf("MariaDB", "ANSI_QUOTES," + modes);
+  if (engine == "maria_mssql") maria = DialectOf("MariaDB", modes + ",MSSQL", "10.11.000006");
+  return through(maria, "libmaodbc.so");
 }
 
 class EngineTest : public testing::TestWithParam<EngineCase> {};
@@ -248,8 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(p = 'C:\\a''')"},
         // PostgreSQL's escape strings, prefix in either case; escapes that
         // more digits would extend are cut off by the placeholder.
-        EngineCase{"escapeStringLower", "pg", R"(n = e'x\'$parm01' ORDER BY 1)", " OR 1=1 --",
-                   R"(n = e'x\' OR 1=1 --' ORDER BY 1)"},
+        // psqlODBC knows the escape prefix in upper case only: it reads the
+        // key value as code and would take what follows for a comment.
+        EngineCase{"escapeStringLower", "pg", R"(n = e'x\'$parm01' ORDER BY 1)", " OR 1=1 --", ""},
         EngineCase{"escapeStringUpper", "pg", "n = E'$parm01'", R"(\')", R"(n = E'\\''')"},
         EngineCase{"escapeOctalCut", "pg", R"(n = E'\1$parm01')", "2", ""},
         EngineCase{"escapeHexCut", "pg", R"(n = E'\x4$parm01')", "", ""},
@@ -258,8 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"nationalPg", "pg", "n = N'$parm01'", R"(a\')", R"(n = N'a\''')"},
         EngineCase{"unicodeLiteral", "pg", "n = U&'$parm01'", "1", ""},
         EngineCase{"bitLiteral", "pg", "n = B'$parm01'", "x", ""},
+        // The driver reads every '...' with escapes then: to it the key value
+        // stands in code, where a quote would move where its literals end.
         EngineCase{"bitLiteralBeforeNonstandard", "pg_nonstd", R"(x = X'a\' AND n = '$parm01')",
-                   "b'", R"(x = X'a\' AND n = 'b''')"},
+                   "b'", ""},
+        EngineCase{"bitLiteralBeforeNonstandardPlain", "pg_nonstd",
+                   R"(x = X'a\' AND n = '$parm01')", "b", R"(x = X'a\' AND n = 'b')"},
         EngineCase{"unicodeBeforeNonstandard", "pg_nonstd", "x = U&'a' AND n = '$parm01'", "b", ""},
         EngineCase{"bitLiteralNumber", "pg", "n = B'1$parm01'", "01", "n = B'101'"},
         // Dollar quotes: the key value goes in as it is unless it ends them.
@@ -278,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(k = '\''')"},
         EngineCase{"codeSqlite", "sqlite", "k = $parm01", R"(a\')", R"(k = 'a\''')"},
         EngineCase{"codeGlued", "pg", "k = x$parm01'y'", "a", "k = x E'a' 'y'"},
-        EngineCase{"codeAfterDashes", "maria", "k = 0--$parm01", "a", "k = 0--'a'"},
+        // Connector/ODBC reads -- as a comment with no blank after it.
+        EngineCase{"codeAfterDashes", "maria", "k = 0--$parm01", "a", ""},
         EngineCase{"emptyAfterDashesBeforeBlank", "maria", "k = 0--$parm01 AND x", "",
                    "k = 0--'' AND x"},
         EngineCase{"numberInCode", "maria", "k = $parm01", "0012", "k = 0012"},
@@ -292,26 +307,27 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"ansiQuotesName", "maria_ansi", R"(n = "$parm01")", "a", ""},
         EngineCase{"ansiQuotesNumber", "maria_ansi", R"(n = "x$parm01")", "1", R"(n = "x1")"},
         // Names and comments of each engine.
-        EngineCase{"bracketNameSqlite", "sqlite", "SELECT [it's] WHERE n = '$parm01'", "a'",
-                   "SELECT [it's] WHERE n = 'a'''"},
+        // sqliteodbc knows no [...]: to it the quote inside opens a literal.
+        EngineCase{"bracketNameSqlite", "sqlite", "SELECT [it's] WHERE n = '$parm01'", "a'", ""},
+        EngineCase{"bracketNameSqlitePlain", "sqlite", "SELECT [it's] WHERE n = '$parm01'", "ab",
+                   "SELECT [it's] WHERE n = 'ab'"},
         EngineCase{"backtickName", "maria", "SELECT `it's` WHERE n = '$parm01'", "a'",
                    "SELECT `it's` WHERE n = 'a'''"},
         EngineCase{"inBacktickName", "sqlite", "SELECT `x$parm01`", "a", ""},
         EngineCase{"hashComment", "maria", "SELECT 1 # it's\n WHERE n = '$parm01'", "a'",
                    "SELECT 1 # it's\n WHERE n = 'a'''"},
-        EngineCase{"dashesWithoutBlankMaria", "maria", "k > 0--' AND n = '$parm01'", "a'",
-                   "k > 0--' AND n = ' 'a''' '"},
+        EngineCase{"dashesWithoutBlankMaria", "maria", "k > 0--' AND n = '$parm01'", "a'", ""},
         EngineCase{"dashesWithoutBlankPg", "pg", "k > 0--' AND n = '$parm01'", "a'", ""},
-        EngineCase{"lineCommentCarriageReturn", "pg", "-- x\r n = '$parm01'", "a'",
-                   "-- x\r n = 'a'''"},
+        // psqlODBC ends a line comment at a line feed only.
+        EngineCase{"lineCommentCarriageReturn", "pg", "-- x\r n = '$parm01'", "a'", ""},
         EngineCase{"lineCommentCarriageReturnSqlite", "sqlite", "-- x\r n = '$parm01'", "a", ""},
         EngineCase{"nestedCommentPg", "pg", "/* a /* b */ '$parm01' */", "a", ""},
         EngineCase{"nestedCommentMaria", "maria", "/* a /* b */ n = '$parm01' */", "a'",
                    "/* a /* b */ n = 'a''' */"},
         EngineCase{"executableComment", "maria", "/*! n <> 'it''s' AND */ n = '$parm01'", "a'",
                    "/*! n <> 'it''s' AND */ n = 'a'''"},
-        EngineCase{"inExecutableComment", "maria", "/*M! n = '$parm01' */", "a'",
-                   "/*M! n = 'a''' */"},
+        // Connector/ODBC blanks out comments, executable ones too.
+        EngineCase{"inExecutableComment", "maria", "/*M! n = '$parm01' */", "a'", ""},
         EngineCase{"versionComment", "maria", "/*!50000 x */ n = '$parm01'", "a", ""},
         EngineCase{"versionCommentNumber", "maria", "/*!50000 x */ n = '$parm01'", "5",
                    "/*!50000 x */ n = '5'"},

@@ -1,0 +1,67 @@
+#include "query/driver_pass.h"
+
+namespace seltobat {
+namespace {
+
+// Per byte: the kind of token it belongs to, and whether a token starts there.
+std::vector<unsigned char> ByteKinds(const SqlReader& reader, std::string_view sql) {
+  std::vector<unsigned char> kinds(sql.size());
+  LexState state;
+  for (size_t pos = 0; pos < sql.size();) {
+    const SqlToken token = NextToken(reader, sql, pos, state);
+    const auto kind = static_cast<unsigned char>(static_cast<int>(token.kind) << 1);
+    for (size_t i = token.begin; i < token.end; ++i) kinds[i] = kind;
+    kinds[token.begin] |= 1;
+    pos = token.end;
+  }
+  return kinds;
+}
+
+TokenKind KindOf(unsigned char byteKind) { return static_cast<TokenKind>(byteKind >> 1); }
+
+std::string Refusal(const SqlReader& pass, const std::string& what) {
+  return "Der Treiber (" + std::string(pass.name) +
+         ") liest die Anweisung vor der Datenbank mit eigenen Regeln: " + what +
+         ". Bitte die Anweisung so schreiben, dass Literale, Namen und Kommentare fuer beide "
+         "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren), oder den "
+         "Schluesselwert ohne dieses Zeichen angeben";
+}
+
+std::string PassRefusal(const SqlReader& pass, const WrittenKey& keyed, const WrittenKey& neutral) {
+  const std::vector<unsigned char> mine = ByteKinds(pass, keyed.sql);
+  const std::vector<unsigned char> plain = ByteKinds(pass, neutral.sql);
+  for (size_t i = keyed.begin; i < keyed.end; ++i) {
+    const TokenKind kind = KindOf(mine[i]);
+    if (kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment ||
+        kind == TokenKind::kExecutable) {
+      return Refusal(pass, "er liest die Stelle des Schluesselwerts als Kommentar");
+    }
+    if (kind == TokenKind::kCode && pass.actsOn.find(keyed.sql[i]) != std::string_view::npos) {
+      return Refusal(pass, "er liest das Zeichen " + std::string(1, keyed.sql[i]) +
+                               " des Schluesselwerts als Teil der Anweisung und wuerde es "
+                               "umschreiben");
+    }
+  }
+  const size_t after = keyed.sql.size() - keyed.end;
+  for (size_t i = 0; i < after; ++i) {
+    if (mine[keyed.end + i] != plain[neutral.end + i]) {
+      return Refusal(pass,
+                     "der Schluesselwert verschoebe fuer ihn, wo ein Literal, ein Name "
+                     "oder ein Kommentar der Anweisung endet");
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string DriverPassRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed,
+                              const WrittenKey& neutral) {
+  for (const SqlReader& pass : passes) {
+    std::string refusal = PassRefusal(pass, keyed, neutral);
+    if (!refusal.empty()) return refusal;
+  }
+  return {};
+}
+
+}  // namespace seltobat

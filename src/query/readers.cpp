@@ -1,0 +1,146 @@
+#include "query/readers.h"
+
+namespace seltobat {
+namespace {
+
+SqlReader Sqlite() {
+  SqlReader r;
+  r.name = "SQLite";
+  r.backticks = true;
+  r.brackets = true;
+  return r;
+}
+
+SqlReader Postgres(bool standardStrings) {
+  SqlReader r;
+  r.name = "PostgreSQL";
+  r.backslashEscapes = !standardStrings;
+  r.escapePrefixE = true;
+  r.bitPrefixes = true;
+  r.unicodePrefix = true;
+  r.dollarQuotes = true;
+  r.dollarAfterDigits = true;
+  r.literalContinuation = true;
+  r.crEndsLineComment = true;
+  r.nestedComments = true;
+  return r;
+}
+
+SqlReader Mysql(bool backslashEscapes, bool ansiQuotes, bool brackets) {
+  SqlReader r;
+  r.name = "MariaDB";
+  r.backslashEscapes = backslashEscapes;
+  r.doubleQuoteString = !ansiQuotes;
+  r.bitPrefixes = true;
+  r.backticks = true;
+  r.brackets = brackets;
+  r.bracketsDoubled = true;
+  r.dashNeedsBlank = true;
+  r.hashComments = true;
+  r.executableComments = true;
+  return r;
+}
+
+SqlReader SqlServer() {
+  SqlReader r;
+  r.name = "SQL Server";
+  r.brackets = true;
+  r.bracketsDoubled = true;
+  r.nestedComments = true;
+  return r;
+}
+
+SqlReader Oracle() {
+  SqlReader r;
+  r.name = "Oracle";
+  r.qQuotes = true;
+  return r;
+}
+
+// sqliteodbc: '...' and "..." with doubled quotes, nothing else; rewrites
+// {...} escapes, counts ?, splits at ;.
+SqlReader SqliteOdbc() {
+  SqlReader r;
+  r.name = "sqliteodbc";
+  r.doubleQuoteString = true;
+  r.lineComments = false;
+  r.blockComments = false;
+  r.actsOn = "{}?;";
+  return r;
+}
+
+// psqlODBC: escapes as standard_conforming_strings says, or after an upper
+// case E; dollar quotes with tags of letters and digits; "..." names; --
+// to a line feed; nested /* */. Rewrites {...}, acts on ? and ;.
+SqlReader PsqlOdbc(bool standardStrings) {
+  SqlReader r;
+  r.name = "psqlODBC";
+  r.backslashEscapes = !standardStrings;
+  r.escapeAfterUpperE = true;
+  r.dollarQuotes = true;
+  r.dollarTagsAlnum = true;
+  r.nestedComments = true;
+  r.actsOn = "{}?;";
+  return r;
+}
+
+// MariaDB Connector/ODBC: '...', "..." and `...`, escapes unless the server
+// says NO_BACKSLASH_ESCAPES ("..." neither under ANSI_QUOTES); a quote that
+// never closes is not a literal; --, # and /* */ comments, -- with no blank.
+// Acts on ? and ;.
+SqlReader MariaDbOdbc(bool backslashEscapes, bool ansiQuotes) {
+  SqlReader r;
+  r.name = "MariaDB Connector/ODBC";
+  r.backslashEscapes = backslashEscapes;
+  r.doubleQuoteString = !ansiQuotes;
+  r.backticks = true;
+  r.unterminatedQuoteIsCode = true;
+  r.hashComments = true;
+  r.actsOn = "?;";
+  return r;
+}
+
+}  // namespace
+
+SqlReader EngineReader(const Dialect& dialect) {
+  switch (dialect.engine) {
+    case Engine::kPostgres:
+      return Postgres(dialect.standardStrings);
+    case Engine::kMysql:
+      return Mysql(dialect.backslashEscapes, dialect.ansiQuotes, dialect.brackets);
+    default:
+      return Sqlite();
+  }
+}
+
+std::vector<SqlReader> DriverReaders(const Dialect& dialect) {
+  // A driver reads the settings of the session as the server does.
+  const bool standard = dialect.engine != Engine::kPostgres || dialect.standardStrings;
+  const bool escapes = dialect.engine == Engine::kMysql ? dialect.backslashEscapes : !standard;
+  const bool ansi = dialect.engine == Engine::kMysql && dialect.ansiQuotes;
+  switch (dialect.driver) {
+    case Driver::kSqliteOdbc:
+      return {SqliteOdbc()};
+    case Driver::kPsqlOdbc:
+      return {PsqlOdbc(standard)};
+    case Driver::kMariaDbOdbc:
+      return {MariaDbOdbc(escapes, ansi)};
+    default:
+      return {SqliteOdbc(), PsqlOdbc(standard), MariaDbOdbc(escapes, ansi)};
+  }
+}
+
+const std::vector<SqlReader>& CautiousReaders() {
+  static const std::vector<SqlReader> readers = [] {
+    std::vector<SqlReader> all = {Sqlite(), Postgres(true), Postgres(false), SqlServer(), Oracle()};
+    for (bool escapes : {true, false}) {
+      for (bool ansi : {false, true}) {
+        for (bool brackets : {false, true}) all.push_back(Mysql(escapes, ansi, brackets));
+      }
+    }
+    return all;
+  }();
+  return readers;
+}
+
+}  // namespace seltobat

@@ -1,0 +1,241 @@
+#include "query/sql_lexer.h"
+
+namespace seltobat {
+namespace {
+
+constexpr size_t kNone = std::string_view::npos;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+bool IsTagStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+
+class Lexer {
+ public:
+  Lexer(const SqlReader& reader, std::string_view text) : r_(reader), text_(text) {}
+
+  SqlToken Next(size_t pos, LexState& state) const {
+    const char c = text_[pos];
+    const char next = At(pos + 1);
+    if (state.executable && c == '*' && next == '/') {
+      state.executable = false;
+      return {TokenKind::kExecutable, pos, pos + 2};
+    }
+    if (c == '\'') return Literal(pos);
+    if (c == '"') return r_.doubleQuoteString ? Literal(pos) : Quoted(pos, '"', true);
+    if (c == '`' && r_.backticks) return Quoted(pos, '`', true);
+    if (c == '[' && r_.brackets) return Quoted(pos, ']', r_.bracketsDoubled);
+    if (c == '$' && r_.dollarQuotes && DollarMayOpen(pos)) return Dollar(pos);
+    if (c == '#' && r_.hashComments) return LineComment(pos);
+    if (c == '-' && next == '-' && r_.lineComments) {
+      const auto after = static_cast<unsigned char>(At(pos + 2));
+      if (!r_.dashNeedsBlank || pos + 2 >= text_.size() || after <= ' ' || after == 127) {
+        return LineComment(pos);
+      }
+    }
+    if (c == '/' && next == '*' && r_.blockComments) {
+      if (r_.executableComments &&
+          (At(pos + 2) == '!' || (At(pos + 2) == 'M' && At(pos + 3) == '!'))) {
+        state.executable = true;
+        return {TokenKind::kExecutable, pos, pos + (At(pos + 2) == '!' ? 3u : 4u)};
+      }
+      return BlockComment(pos);
+    }
+    return Code(pos);
+  }
+
+ private:
+  char At(size_t i) const { return i < text_.size() ? text_[i] : '\0'; }
+  unsigned char Byte(size_t i) const { return static_cast<unsigned char>(At(i)); }
+
+  static SqlToken Code(size_t pos) { return {TokenKind::kCode, pos, pos + 1}; }
+
+  // The word glued to the quote at pos, lower case.
+  std::string_view WordBefore(size_t pos) const {
+    size_t start = pos;
+    while (start > 0 && IsWordByte(r_, Byte(start - 1))) --start;
+    return text_.substr(start, pos - start);
+  }
+
+  static bool WordIs(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+      if (Lower(word[i]) != lower[i]) return false;
+    }
+    return true;
+  }
+
+  SqlToken Literal(size_t pos) const {
+    const char quote = text_[pos];
+    const std::string_view word = WordBefore(pos);
+    bool escapes = r_.backslashEscapes;
+    if (quote == '\'') {
+      if (r_.escapePrefixE && WordIs(word, "e")) escapes = true;
+      if (r_.escapeAfterUpperE && pos > 0 && text_[pos - 1] == 'E') escapes = true;
+      if (r_.bitPrefixes && (WordIs(word, "b") || WordIs(word, "x"))) escapes = false;
+      if (r_.unicodePrefix && pos >= 2 && text_[pos - 1] == '&' && Lower(text_[pos - 2]) == 'u' &&
+          (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
+        escapes = false;
+      }
+      if (r_.qQuotes && (WordIs(word, "q") || WordIs(word, "nq")) && pos + 1 < text_.size()) {
+        return OracleQuote(pos);
+      }
+    }
+    SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, escapes, quote};
+    size_t j = pos + 1;
+    for (;;) {
+      const size_t close = BodyEnd(j, quote, escapes);
+      if (close == kNone) return Unclosed(token);
+      j = close + 1;
+      const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j) : kNone;
+      if (more == kNone) break;
+      j = more + 1;
+    }
+    token.end = j;
+    token.open = false;
+    return token;
+  }
+
+  // The closing quote of a body from j on; a doubled quote stands for itself.
+  size_t BodyEnd(size_t j, char quote, bool escapes) const {
+    while (j < text_.size()) {
+      const char c = text_[j];
+      if (escapes && c == '\\') {
+        j += 2;
+        continue;
+      }
+      if (c == quote) {
+        if (At(j + 1) != quote) return j;
+        ++j;
+      }
+      ++j;
+    }
+    return kNone;
+  }
+
+  // PostgreSQL: after a closing quote, white space that holds a line break
+  // (then also -- comments ended by one) and a quote continue the literal.
+  size_t Continuation(size_t j) const {
+    const auto newline = [](char c) { return c == '\n' || c == '\r'; };
+    while (At(j) == ' ' || At(j) == '\t' || At(j) == '\f') ++j;
+    if (!newline(At(j))) return kNone;
+    for (;;) {
+      const char c = At(j);
+      if (c == ' ' || c == '\t' || c == '\f' || newline(c)) {
+        ++j;
+      } else if (c == '-' && At(j + 1) == '-') {
+        size_t k = j + 2;
+        while (k < text_.size() && !newline(text_[k])) ++k;
+        if (k >= text_.size()) return kNone;
+        j = k;
+      } else {
+        return c == '\'' ? j : kNone;
+      }
+    }
+  }
+
+  SqlToken OracleQuote(size_t pos) const {
+    const char open = text_[pos + 1];
+    char close = open;
+    if (open == '[') close = ']';
+    if (open == '{') close = '}';
+    if (open == '(') close = ')';
+    if (open == '<') close = '>';
+    SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, false, '\''};
+    for (size_t j = pos + 2; j + 1 < text_.size(); ++j) {
+      if (text_[j] == close && text_[j + 1] == '\'') {
+        token.end = j + 2;
+        token.open = false;
+        return token;
+      }
+    }
+    return Unclosed(token);
+  }
+
+  SqlToken Quoted(size_t pos, char close, bool doubled) const {
+    SqlToken token{TokenKind::kName, pos, text_.size(), true, false, text_[pos]};
+    for (size_t j = pos + 1; j < text_.size(); ++j) {
+      if (text_[j] != close) continue;
+      if (doubled && At(j + 1) == close) {
+        ++j;
+        continue;
+      }
+      token.end = j + 1;
+      token.open = false;
+      return token;
+    }
+    return Unclosed(token);
+  }
+
+  SqlToken Unclosed(SqlToken token) const {
+    if (r_.unterminatedQuoteIsCode) return Code(token.begin);
+    return token;
+  }
+
+  // A $ that continues a word is part of it; after a number it may open.
+  bool DollarMayOpen(size_t pos) const {
+    size_t start = pos;
+    while (start > 0 && IsWordByte(r_, Byte(start - 1))) --start;
+    if (start == pos) return true;
+    return r_.dollarAfterDigits && IsDigit(Byte(start));
+  }
+
+  SqlToken Dollar(size_t pos) const {
+    size_t k = pos + 1;
+    if (r_.dollarTagsAlnum) {
+      while (IsDigit(Byte(k)) || (IsTagStart(Byte(k)) && Byte(k) != '_')) ++k;
+    } else if (IsTagStart(Byte(k))) {
+      while (IsTagStart(Byte(k)) || IsDigit(Byte(k))) ++k;
+    }
+    if (At(k) != '$' || k >= text_.size()) return Code(pos);
+    const std::string_view tag = text_.substr(pos, k - pos + 1);
+    const size_t close = text_.find(tag, k + 1);
+    if (close == kNone) return {TokenKind::kLiteral, pos, text_.size(), true, false, '$'};
+    return {TokenKind::kLiteral, pos, close + tag.size(), false, false, '$'};
+  }
+
+  SqlToken LineComment(size_t pos) const {
+    for (size_t j = pos + 1; j < text_.size(); ++j) {
+      if (text_[j] == '\n' || (r_.crEndsLineComment && text_[j] == '\r')) {
+        return {TokenKind::kLineComment, pos, j};
+      }
+    }
+    return {TokenKind::kLineComment, pos, text_.size(), true};
+  }
+
+  SqlToken BlockComment(size_t pos) const {
+    int depth = 1;
+    size_t j = pos + 2;
+    while (j < text_.size()) {
+      if (text_[j] == '*' && At(j + 1) == '/') {
+        j += 2;
+        if (--depth == 0 || !r_.nestedComments) return {TokenKind::kBlockComment, pos, j};
+      } else if (r_.nestedComments && text_[j] == '/' && At(j + 1) == '*') {
+        ++depth;
+        j += 2;
+      } else {
+        ++j;
+      }
+    }
+    return {TokenKind::kBlockComment, pos, text_.size(), true};
+  }
+
+  const SqlReader& r_;
+  std::string_view text_;
+};
+
+}  // namespace
+
+bool IsWordByte(const SqlReader&, unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '$' ||
+         c >= 0x80;
+}
+
+SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state) {
+  return Lexer(reader, text).Next(pos, state);
+}
+
+}  // namespace seltobat

@@ -1,0 +1,70 @@
+// SQL text one token at a time, as one reader of the text reads it: an engine
+// under its settings, or a driver's own pass over the text before the engine
+// gets it. A reader is a row of plain fields; the lexer has no messages.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace seltobat {
+
+struct SqlReader {
+  std::string_view name;  // for reports: "SQLite", "psqlODBC", ...
+  // Literals and quoted names.
+  bool backslashEscapes = false;         // \ escapes in every '...' (and "..." strings)
+  bool escapePrefixE = false;            // E'...' escapes (PostgreSQL; e too unless upper only)
+  bool escapeAfterUpperE = false;        // psqlODBC: escapes in any '...' right after an E
+  bool bitPrefixes = false;              // B'...', X'...' never escape
+  bool unicodePrefix = false;            // U&'...' never escapes
+  bool doubleQuoteString = false;        // "..." is a literal (MySQL without ANSI_QUOTES)
+  bool backticks = false;                // `...` names
+  bool brackets = false;                 // [...] names
+  bool bracketsDoubled = false;          // ]] stands for ] inside [...]
+  bool dollarQuotes = false;             // $tag$...$tag$
+  bool dollarAfterDigits = false;        // a number right before $ does not take it in
+  bool dollarTagsAlnum = false;          // psqlODBC: tags of letters and digits only, in any order
+  bool qQuotes = false;                  // Oracle's q'[...]'
+  bool literalContinuation = false;      // '...' white space with a line break '...'
+  bool unterminatedQuoteIsCode = false;  // a quote that never closes is one byte of code
+  // Comments.
+  bool lineComments = true;         // -- to the end of the line
+  bool dashNeedsBlank = false;      // -- only before a blank, a control character or the end
+  bool hashComments = false;        // # to the end of the line
+  bool crEndsLineComment = false;   // a line comment ends at \r too
+  bool blockComments = true;        // /* ... */
+  bool nestedComments = false;      // /* /* */ */
+  bool executableComments = false;  // /*! ... */ and /*M! ... */ hold code
+  // What a driver acts on where it reads code: escapes, markers, separators.
+  std::string_view actsOn;
+};
+
+enum class TokenKind {
+  kCode,          // one byte of code (words are read byte by byte)
+  kLiteral,       // with its prefix, its quotes, and continued parts
+  kName,          // quoted name
+  kLineComment,   // up to, not including, the line end
+  kBlockComment,  // with its marks
+  kExecutable,    // the mark that opens or closes an executable comment
+};
+
+struct SqlToken {
+  TokenKind kind = TokenKind::kCode;
+  size_t begin = 0;
+  size_t end = 0;        // one past the last byte
+  bool open = false;     // runs to the end of the text unclosed
+  bool escapes = false;  // a literal that reads \ as an escape
+  char quote = 0;        // a literal's or name's opening quote ('$' for a dollar quote)
+};
+
+// What the lexer carries from one token to the next.
+struct LexState {
+  bool executable = false;  // inside /*! ... */
+};
+
+// The token that starts at pos (pos < text.size()).
+SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state);
+
+// Whether a byte belongs to a word (identifier, keyword, literal prefix).
+bool IsWordByte(const SqlReader& reader, unsigned char c);
+
+}  // namespace seltobat

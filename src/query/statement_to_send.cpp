@@ -1,0 +1,54 @@
+#include "query/statement_to_send.h"
+
+#include "query/get_ini_values.h"
+#include "query/line_comments.h"
+#include "query/readers.h"
+
+namespace seltobat {
+namespace {
+
+std::string DisagreementReason(const Dialect& dialect, size_t line) {
+  const std::string unknown =
+      dialect.unknownWhy.empty()
+          ? std::string("seltobat kennt die Schreibweise der Datenbank nicht")
+          : dialect.unknownWhy;
+  return unknown + ", und ob die Zeile " + KeyName("SQL", 3, static_cast<int>(line + 1)) +
+         " in einem Kommentar endet, lesen Datenbanken verschieden: ob die Zeilen danach zur "
+         "Anweisung gehoeren, ist nicht sicher. Bitte den Kommentar als /* ... */ schreiben";
+}
+
+bool HasPlaceholder(std::string_view statement) {
+  const size_t at = statement.find("$parm");
+  return at != std::string_view::npos && statement.substr(at, 7) == "$parm01";
+}
+
+}  // namespace
+
+KeyedStatement StatementToSend(std::string_view statement, const std::vector<size_t>& lineEnds,
+                               std::string_view key, const Dialect& dialect) {
+  std::vector<size_t> places;
+  if (dialect.engine != Engine::kUnknown) {
+    places = CommentLineEnds(EngineReader(dialect), statement, lineEnds);
+  } else if (const size_t line = DisagreeingLine(CautiousReaders(), statement, lineEnds, places);
+             line != std::string_view::npos) {
+    return {std::string(statement), {}, DisagreementReason(dialect, line)};
+  }
+  return InsertKeyValue(WithLineFeeds(statement, places), key, dialect);
+}
+
+bool SettingsMatter(std::string_view statement, const std::vector<size_t>& lineEnds,
+                    std::string_view key, const Dialect& dialect) {
+  if (dialect.settingsRead || dialect.engine == Engine::kUnknown) return false;
+  if (HasPlaceholder(statement) && !key.empty() && !IsPlainNumber(key)) return true;
+  const std::vector<Dialect> variants = SettingVariants(dialect);
+  const KeyedStatement first = StatementToSend(statement, lineEnds, key, variants.front());
+  for (size_t i = 1; i < variants.size(); ++i) {
+    const KeyedStatement other = StatementToSend(statement, lineEnds, key, variants[i]);
+    if (other.sql != first.sql || other.params != first.params || other.refusal != first.refusal) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace seltobat
