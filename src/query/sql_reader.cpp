@@ -79,7 +79,9 @@ class Reader {
       return Name(i, '"', true);
     }
     if (c == '`' && (my_ || lite_)) return Name(i, '`', true);
+    // SQLite's [...] knows no doubled ]; MariaDB's (sql_mode MSSQL) does.
     if (c == '[' && lite_) return Name(i, ']', false);
+    if (c == '[' && my_ && dialect_.brackets) return Name(i, ']', true);
     if (c == '$' && pg_ && (i == 0 || !IdentChar(At(i - 1)))) return Dollar(i);
     if (c == '#' && my_) return LineComment(i, i + 1);
     if (c == '-' && next == '-') {
