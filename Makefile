@@ -104,6 +104,15 @@ test-fuzz: build-clang
 fuzz: build-clang
 	@scripts/fuzz.sh $(FUZZ_TIME)
 
+# The generated injection corpus for a long run: CORPUS_TIME seconds on every
+# data source at once, with a new seed (CORPUS_SEED=N repeats one); failing
+# cases are kept in tests/corpus/regressions/, which every test run replays.
+CORPUS_TIME ?= 600
+CORPUS_SEED ?=
+.PHONY: corpus-long
+corpus-long: build
+	@tests/corpus/corpus-long.sh $(BUILD) $(CORPUS_TIME) $(CORPUS_SEED)
+
 # Release files in dist/: the Windows zip with both .exe, and a Linux tarball of
 # cmake --install output from a release build of its own (build-dist/).
 DIST_BUILD ?= build-dist
