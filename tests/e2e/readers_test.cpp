@@ -185,12 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
                                23,
                                "",
                                "Vor der Anweisung mit dem Platzhalter"},
+                    // A plain query before it: the key value goes in; the first result
+                    // is the one read.
                     ReaderCase{"selectBeforeTextPg",
                                "pg_default",
                                {"SELECT 1; SELECT name FROM customer WHERE name = '$parm01'"},
                                "O'Brien",
                                0,
-                               "O'Brien",
+                               "1",
                                ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
