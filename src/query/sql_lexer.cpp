@@ -3,13 +3,13 @@
 namespace seltobat {
 namespace {
 
-constexpr size_t kNone = std::string_view::npos;
+constexpr size_t kNoEnd = std::string_view::npos;
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 
-bool IsTagStart(unsigned char c) {
+bool IsTagStartByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
 
@@ -63,7 +63,7 @@ class Lexer {
   static bool WordIs(std::string_view word, std::string_view lower) {
     if (word.size() != lower.size()) return false;
     for (size_t i = 0; i < word.size(); ++i) {
-      if (Lower(word[i]) != lower[i]) return false;
+      if (LowerByte(word[i]) != lower[i]) return false;
     }
     return true;
   }
@@ -76,8 +76,8 @@ class Lexer {
       if (r_.escapePrefixE && WordIs(word, "e")) escapes = true;
       if (r_.escapeAfterUpperE && pos > 0 && text_[pos - 1] == 'E') escapes = true;
       if (r_.bitPrefixes && (WordIs(word, "b") || WordIs(word, "x"))) escapes = false;
-      if (r_.unicodePrefix && pos >= 2 && text_[pos - 1] == '&' && Lower(text_[pos - 2]) == 'u' &&
-          (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
+      if (r_.unicodePrefix && pos >= 2 && text_[pos - 1] == '&' &&
+          LowerByte(text_[pos - 2]) == 'u' && (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
         escapes = false;
       }
       if (r_.qQuotes && (WordIs(word, "q") || WordIs(word, "nq")) && pos + 1 < text_.size()) {
@@ -88,10 +88,10 @@ class Lexer {
     size_t j = pos + 1;
     for (;;) {
       const size_t close = BodyEnd(j, quote, escapes);
-      if (close == kNone) return Unclosed(token);
+      if (close == kNoEnd) return Unclosed(token);
       j = close + 1;
-      const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j) : kNone;
-      if (more == kNone) break;
+      const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j) : kNoEnd;
+      if (more == kNoEnd) break;
       j = more + 1;
     }
     token.end = j;
@@ -113,7 +113,7 @@ class Lexer {
       }
       ++j;
     }
-    return kNone;
+    return kNoEnd;
   }
 
   // PostgreSQL: after a closing quote, white space that holds a line break
@@ -121,7 +121,7 @@ class Lexer {
   size_t Continuation(size_t j) const {
     const auto newline = [](char c) { return c == '\n' || c == '\r'; };
     while (At(j) == ' ' || At(j) == '\t' || At(j) == '\f') ++j;
-    if (!newline(At(j))) return kNone;
+    if (!newline(At(j))) return kNoEnd;
     for (;;) {
       const char c = At(j);
       if (c == ' ' || c == '\t' || c == '\f' || newline(c)) {
@@ -129,10 +129,10 @@ class Lexer {
       } else if (c == '-' && At(j + 1) == '-') {
         size_t k = j + 2;
         while (k < text_.size() && !newline(text_[k])) ++k;
-        if (k >= text_.size()) return kNone;
+        if (k >= text_.size()) return kNoEnd;
         j = k;
       } else {
-        return c == '\'' ? j : kNone;
+        return c == '\'' ? j : kNoEnd;
       }
     }
   }
@@ -180,20 +180,20 @@ class Lexer {
     size_t start = pos;
     while (start > 0 && IsWordByte(r_, Byte(start - 1))) --start;
     if (start == pos) return true;
-    return r_.dollarAfterDigits && IsDigit(Byte(start));
+    return r_.dollarAfterDigits && IsDigitByte(Byte(start));
   }
 
   SqlToken Dollar(size_t pos) const {
     size_t k = pos + 1;
     if (r_.dollarTagsAlnum) {
-      while (IsDigit(Byte(k)) || (IsTagStart(Byte(k)) && Byte(k) != '_')) ++k;
-    } else if (IsTagStart(Byte(k))) {
-      while (IsTagStart(Byte(k)) || IsDigit(Byte(k))) ++k;
+      while (IsDigitByte(Byte(k)) || (IsTagStartByte(Byte(k)) && Byte(k) != '_')) ++k;
+    } else if (IsTagStartByte(Byte(k))) {
+      while (IsTagStartByte(Byte(k)) || IsDigitByte(Byte(k))) ++k;
     }
     if (At(k) != '$' || k >= text_.size()) return Code(pos);
     const std::string_view tag = text_.substr(pos, k - pos + 1);
     const size_t close = text_.find(tag, k + 1);
-    if (close == kNone) return {TokenKind::kLiteral, pos, text_.size(), true, false, '$'};
+    if (close == kNoEnd) return {TokenKind::kLiteral, pos, text_.size(), true, false, '$'};
     return {TokenKind::kLiteral, pos, close + tag.size(), false, false, '$'};
   }
 
@@ -230,8 +230,8 @@ class Lexer {
 }  // namespace
 
 bool IsWordByte(const SqlReader&, unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '$' ||
-         c >= 0x80;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigitByte(c) || c == '_' ||
+         c == '$' || c >= 0x80;
 }
 
 SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state) {
