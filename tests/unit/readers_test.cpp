@@ -1,0 +1,207 @@
+// The rules around the key value that depend on who reads the text: which
+// lines end in a line comment, which session modes the tool knows, which
+// statements before the key value's may change the reading, and when the
+// server must be asked for its settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "query/dialect.h"
+#include "query/earlier_statements.h"
+#include "query/readers.h"
+#include "query/statement_to_send.h"
+
+namespace seltobat {
+namespace {
+
+// " L1 L2 ... Ln " and the blank after each line, as the query definition
+// file gives them.
+struct Lines {
+  std::string statement;
+  std::vector<size_t> ends;
+};
+
+Lines Join(const std::vector<std::string>& lines) {
+  Lines joined;
+  for (const std::string& line : lines) {
+    joined.statement += " " + line;
+    joined.ends.push_back(joined.statement.size());
+  }
+  joined.statement += " ";
+  return joined;
+}
+
+Dialect EngineNamed(const std::string& name) {
+  if (name == "sqlite") return DialectOf("SQLite", std::nullopt);
+  if (name == "pg") return DialectOf("PostgreSQL", "on");
+  if (name == "maria") return DialectOf("MariaDB", "STRICT_TRANS_TABLES", "10.11.000006");
+  return DialectOf("Firebird", std::nullopt);
+}
+
+struct LineCase {
+  const char* label;
+  const char* engine;  // sqlite, pg, maria, unknown
+  std::vector<std::string> lines;
+  std::string sent;  // "" where the statement is refused
+};
+
+class LineComments : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineComments, EndAtTheirLine) {
+  const LineCase& c = GetParam();
+  const Lines joined = Join(c.lines);
+  const KeyedStatement sent =
+      StatementToSend(joined.statement, joined.ends, "", EngineNamed(c.engine));
+  if (c.sent.empty()) {
+    EXPECT_NE(sent.refusal, "");
+  } else {
+    EXPECT_EQ(sent.refusal, "");
+    EXPECT_EQ(sent.sql, c.sent);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, LineComments,
+    testing::Values(
+        LineCase{"dashes", "sqlite", {"SELECT a -- x", "FROM t"}, " SELECT a -- x\nFROM t "},
+        LineCase{"dashesPg", "pg", {"SELECT a -- x", "FROM t"}, " SELECT a -- x\nFROM t "},
+        LineCase{"dashesMaria", "maria", {"SELECT a -- x", "FROM t"}, " SELECT a -- x\nFROM t "},
+        LineCase{"lastLine", "pg", {"SELECT a", "FROM t -- x"}, " SELECT a FROM t -- x\n"},
+        LineCase{"severalLines",
+                 "sqlite",
+                 {"SELECT a -- x", "-- y", "FROM t"},
+                 " SELECT a -- x\n-- y\nFROM t "},
+        // MySQL reads -- as a comment only before a blank or a control character.
+        LineCase{"dashesGluedMaria", "maria", {"SELECT 1 --1", "FROM t"}, " SELECT 1 --1 FROM t "},
+        LineCase{"dashesGluedPg", "pg", {"SELECT 1 --1", "FROM t"}, " SELECT 1 --1\nFROM t "},
+        LineCase{"hashMaria", "maria", {"SELECT a # x", "FROM t"}, " SELECT a # x\nFROM t "},
+        LineCase{"hashPg", "pg", {"SELECT a # x", "FROM t"}, " SELECT a # x FROM t "},
+        LineCase{"inLiteral", "maria", {"SELECT '-- x", "' FROM t"}, " SELECT '-- x ' FROM t "},
+        LineCase{"afterBlockComment",
+                 "pg",
+                 {"SELECT /* /* */ -- */ a", "FROM t"},
+                 " SELECT /* /* */ -- */ a FROM t "},
+        LineCase{"unnestedMaria",
+                 "maria",
+                 {"SELECT /* /* */ -- */ a", "FROM t"},
+                 " SELECT /* /* */ -- */ a\nFROM t "},
+        // PostgreSQL goes on with a literal after a line break: the literal
+        // on the line after the comment continues the one before it.
+        LineCase{"continuedLiteralPg",
+                 "pg",
+                 {"SELECT 'a'", "-- x", "'b' FROM t"},
+                 " SELECT 'a' -- x\n'b' FROM t "},
+        // Where the engine is unknown, every reading must agree.
+        LineCase{"unknownAgree", "unknown", {"SELECT a -- x", "FROM t"}, " SELECT a -- x\nFROM t "},
+        LineCase{"unknownHash", "unknown", {"SELECT a # x", "FROM t"}, ""},
+        LineCase{"unknownQuoteInBracket", "unknown", {"SELECT [it's] -- x", "FROM t"}, ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(LineComments, RefusalNamesTheLine) {
+  const Lines joined = Join({"SELECT a", "FROM t # x", "WHERE k = 1"});
+  const KeyedStatement sent =
+      StatementToSend(joined.statement, joined.ends, "1", EngineNamed("unknown"));
+  EXPECT_NE(sent.refusal.find("Zeile SQL002"), std::string::npos) << sent.refusal;
+}
+
+struct ModeCase {
+  const char* label;
+  std::string modes;
+  std::string version;
+  bool brackets;
+  std::string refused;  // the mode a text key value is refused for; empty: none
+};
+
+class SqlModes : public testing::TestWithParam<ModeCase> {};
+
+TEST_P(SqlModes, EachModeHasItsReading) {
+  const ModeCase& c = GetParam();
+  const Dialect dialect = DialectOf("MariaDB", c.modes, c.version);
+  EXPECT_EQ(dialect.brackets, c.brackets);
+  if (c.refused.empty()) {
+    EXPECT_EQ(dialect.unknownSetting, "");
+  } else {
+    EXPECT_NE(dialect.unknownSetting.find("SQL-Modus '" + c.refused + "'"), std::string::npos)
+        << dialect.unknownSetting;
+  }
+}
+
+const std::string kMssql =
+    "PIPES_AS_CONCAT,ANSI_QUOTES,IGNORE_SPACE,MSSQL,NO_KEY_OPTIONS,NO_TABLE_OPTIONS,"
+    "NO_FIELD_OPTIONS";
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, SqlModes,
+    testing::Values(ModeCase{"default",
+                             "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,"
+                             "NO_ENGINE_SUBSTITUTION",
+                             "10.11.000006", false, ""},
+                    ModeCase{"mssql", kMssql, "10.11.000006", true, ""},
+                    ModeCase{"mssqlBeforeBrackets", kMssql, "10.04.000004", false, ""},
+                    ModeCase{"mssqlVersionUnread", kMssql, "", false, "MSSQL"},
+                    ModeCase{"oracle", "PIPES_AS_CONCAT,ANSI_QUOTES,ORACLE", "10.11.000006", false,
+                             "ORACLE"},
+                    ModeCase{"newMode", "STRICT_TRANS_TABLES,SOME_FUTURE_MODE", "10.11.000006",
+                             false, "SOME_FUTURE_MODE"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct EarlierCase {
+  const char* sql;
+  bool onlyRead;
+};
+
+TEST(EarlierStatements, OnlyPlainQueriesBeforeTheKeyValue) {
+  const EarlierCase cases[] = {
+      {"SELECT a FROM t WHERE k = '$parm01'", true},
+      {"SELECT 1; SELECT a FROM t WHERE k = '$parm01'", true},
+      {"WITH x AS (SELECT 1) SELECT 2; SELECT '$parm01'", true},
+      {"select a from t where k in (1, 2); SELECT '$parm01'", true},
+      {"SET @x = 1; SELECT '$parm01'", false},
+      {"set sql_mode = ''; SELECT '$parm01'", false},
+      {"RESET ALL; SELECT '$parm01'", false},
+      {"SELECT set_config('standard_conforming_strings', 'off', false); SELECT '$parm01'", false},
+      {"SELECT \"set_config\"('x', 'y', false); SELECT '$parm01'", false},
+      {"SELECT 'SET x; ' AS a; SELECT '$parm01'", true},
+      {"SELECT 1 /* ; SET x */; SELECT '$parm01'", true},
+      {"; ; SELECT '$parm01'", true},
+      {"SELECT a FROM t WHERE k = '$parm01'; SET @x = 1", true},
+  };
+  const SqlReader reader = EngineReader(EngineNamed("pg"));
+  for (const EarlierCase& c : cases) {
+    const std::string sql = c.sql;
+    EXPECT_EQ(EarlierStatementsOnlyRead(reader, sql, sql.find("$parm01")), c.onlyRead) << sql;
+  }
+}
+
+// The server is asked only where its settings change what is sent.
+TEST(Settings, AskedOnlyWhereTheyMatter) {
+  struct Case {
+    const char* engine;
+    std::vector<std::string> lines;
+    const char* key;
+    bool matter;
+  } cases[] = {
+      {"sqlite", {"SELECT a FROM t WHERE k = '$parm01'"}, "O'Brien", false},
+      {"pg", {"SELECT a FROM t WHERE k = '$parm01'"}, "O'Brien", true},
+      {"maria", {"SELECT a FROM t WHERE k = '$parm01'"}, "abc", true},
+      {"pg", {"SELECT a FROM t WHERE k = $parm01"}, "124", false},
+      {"maria", {"SELECT a FROM t WHERE k = $parm01"}, "", false},
+      {"maria", {"SELECT a FROM t -- alle", "WHERE k = $parm01"}, "124", false},
+      {"pg", {"SELECT a FROM t"}, "abc", false},
+      // Whether the comment ends the line depends on standard_conforming_strings.
+      {"pg", {"SELECT a FROM t WHERE b = '\\' -- '", "AND k = $parm01"}, "124", true},
+      // Whether a backslash escapes decides whether the number may go in.
+      {"pg", {"SELECT a FROM t WHERE b = 'C:\\$parm01'"}, "1", true},
+  };
+  for (const Case& c : cases) {
+    const Lines joined = Join(c.lines);
+    Dialect dialect = EngineNamed(c.engine);
+    dialect.settingsRead = dialect.engine == Engine::kSqlite;
+    EXPECT_EQ(SettingsMatter(joined.statement, joined.ends, c.key, dialect), c.matter)
+        << c.engine << ": " << joined.statement << " with " << c.key;
+  }
+}
+
+}  // namespace
+}  // namespace seltobat
