@@ -1,0 +1,346 @@
+// What reaches the database in one whole run of the tool, as the database
+// itself records it: PostgreSQL's server log (log_statement=all for a login
+// of this process's own), MariaDB's general log (the rows of such a login's
+// session) and the SQLite driver's trace file (a data source of the test's
+// own with Tracefile=). Before the section's statement the tool asks a server
+// at most one question about the session's settings, and none where no
+// setting can change how the statement reads: never on SQLite, and not for a
+// plain number as key in a statement without quotes, backslashes or comments.
+//
+// The driver sends statements of its own: while it connects (SET ...,
+// SELECT ... FROM pg_type ..., PRAGMA ...) and around the statement (psqlODBC
+// wraps it in BEGIN; DECLARE ... CURSOR; FETCH). They are told apart by a bare
+// ODBC client run by the test: the same driver and login, connecting with
+// autocommit on and doing only what the tool does for the statement
+// (SQLPrepare, SQLExecute, SQLFetch, close, disconnect). What the tool sends
+// before the statement beyond what that client sends is the tool's own; after
+// the statement both must send alike.
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+
+#include "db/odbc.h"
+#include "run_fixture.h"
+
+namespace seltobat::test {
+namespace {
+
+// The statements of one session, in the order the database received them.
+using Statements = std::vector<std::string>;
+
+std::string FreshPassword() {
+  std::random_device random;
+  std::string password = "Pw";
+  for (int i = 0; i < 3; ++i) password += std::to_string(random());
+  return password;
+}
+
+std::string Listing(const Statements& statements) {
+  std::string text;
+  for (const std::string& statement : statements) text += "\n  " + statement;
+  return text.empty() ? " (none)" : text;
+}
+
+// Runs an administrator's statements; their output, tab separated.
+std::string AdminRun(const std::vector<std::string>& argv) {
+  const ProcessResult result = RunProcess(argv, "");
+  EXPECT_EQ(result.status, 0) << result.err;
+  return result.out;
+}
+
+// Where a database records what it receives, for a login of the test's own.
+class StatementLog {
+ public:
+  virtual ~StatementLog() = default;
+  // The login the tool runs with, and what points the tool at its data source.
+  virtual Backend Login() const = 0;
+  virtual std::vector<std::string> ToolEnv() const { return {}; }
+  // The bare client's connection string: the same driver and login.
+  virtual std::string BareConnection() const = 0;
+  // Before a session.
+  virtual void Mark() {}
+  // The statements of the session that ran the one holding marker, since Mark().
+  virtual Statements SessionWith(const std::string& marker) const = 0;
+};
+
+// A role whose sessions log every statement (the server writes its log to
+// server.log in the cluster's folder, each line headed "time [pid] ").
+class PostgresLog : public StatementLog {
+ public:
+  PostgresLog() : role_("seltobat_log_" + std::to_string(getpid())), password_(FreshPassword()) {
+    Admin("DROP ROLE IF EXISTS " + role_ + "; CREATE ROLE " + role_ + " LOGIN PASSWORD '" +
+          password_ + "'; GRANT seltobat TO " + role_ + "; ALTER ROLE " + role_ +
+          " SET log_statement = 'all'");
+  }
+  ~PostgresLog() override { Admin("DROP ROLE IF EXISTS " + role_); }
+
+  Backend Login() const override {
+    return {"pg", TestEnv::Get().Value("PG_DSN"), role_, password_, "PG"};
+  }
+  std::string BareConnection() const override {
+    return "DSN=" + TestEnv::Get().Value("PG_DSN") + ";UID=" + role_ + ";PWD=" + password_;
+  }
+  void Mark() override { offset_ = ReadFile(LogPath()).size(); }
+
+  Statements SessionWith(const std::string& marker) const override {
+    static const std::regex head(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d+ \S+ \[(\d+)\] (.*)$)");
+    static const std::regex statement(R"(^LOG:  (statement|execute [^:]*): (.*)$)");
+    // pid and statement; a line without the head continues the entry before it
+    std::vector<std::pair<std::string, std::string>> entries;
+    bool inStatement = false;
+    std::istringstream lines(ReadFile(LogPath()).substr(offset_));
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch parts, text;
+      if (!std::regex_match(line, parts, head)) {
+        if (inStatement) entries.back().second += "\n" + line;
+        continue;
+      }
+      const std::string rest = parts[2];
+      inStatement = std::regex_match(rest, text, statement);
+      if (inStatement) entries.emplace_back(parts[1], text[2]);
+    }
+    std::string pid;
+    for (const auto& [who, text] : entries) {
+      if (text.find(marker) != std::string::npos) pid = who;
+    }
+    Statements session;
+    for (const auto& [who, text] : entries) {
+      if (who == pid) session.push_back(text);
+    }
+    return session;
+  }
+
+ private:
+  static std::string LogPath() { return TestEnv::Get().dir() + "/pg/server.log"; }
+  static void Admin(const std::string& sql) {
+    const TestEnv& env = TestEnv::Get();
+    AdminRun({env.Value("PG_BIN") + "/psql", "-X", "-q", "-v", "ON_ERROR_STOP=1", "-h",
+              env.dir() + "/pg", "-p", env.Value("PG_PORT"), "-U", "postgres", "-d", "postgres",
+              "-c", sql});
+  }
+
+  std::string role_;
+  std::string password_;
+  size_t offset_ = 0;
+};
+
+// A user of the test's own; the general log goes to the table mysql.general_log.
+// The log is the whole server's: it is switched on and left on, since another
+// process may be reading its own rows at the same time; the rows are told
+// apart by user and by the session's thread id.
+class MariadbLog : public StatementLog {
+ public:
+  MariadbLog() : user_("seltobat_log_" + std::to_string(getpid())), password_(FreshPassword()) {
+    Admin("CREATE OR REPLACE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED BY '" + password_ +
+          "'; GRANT SELECT ON seltobat.* TO '" + user_ +
+          "'@'127.0.0.1'; SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = ON");
+  }
+  ~MariadbLog() override { Admin("DROP USER IF EXISTS '" + user_ + "'@'127.0.0.1'"); }
+
+  Backend Login() const override {
+    return {"maria", TestEnv::Get().Value("MARIA_DSN"), user_, password_, "MARIADB"};
+  }
+  std::string BareConnection() const override {
+    return "DSN=" + TestEnv::Get().Value("MARIA_DSN") + ";UID=" + user_ + ";PWD=" + password_;
+  }
+
+  // A statement is a Query or a Prepare; its Execute and Close stmt belong to it.
+  Statements SessionWith(const std::string& marker) const override {
+    const std::string rows = Admin(
+        "SELECT command_type, argument FROM mysql.general_log WHERE thread_id = "
+        "(SELECT MAX(thread_id) FROM mysql.general_log WHERE user_host LIKE '" +
+        user_ + "[%' AND argument LIKE '%" + marker + "%')");
+    Statements session;
+    std::istringstream lines(rows);
+    for (std::string line; std::getline(lines, line);) {
+      const size_t tab = line.find('\t');
+      const std::string command = line.substr(0, tab);
+      if (tab != std::string::npos && (command == "Query" || command == "Prepare")) {
+        session.push_back(line.substr(tab + 1));
+      }
+    }
+    return session;
+  }
+
+ private:
+  static std::string Admin(const std::string& sql) {
+    return AdminRun({"mariadb", "--no-defaults", "-B", "-N", "-S",
+                     TestEnv::Get().dir() + "/maria/run/mariadbd.sock", "-u", "root", "-e", sql});
+  }
+
+  std::string user_;
+  std::string password_;
+};
+
+// The test's database through a data source of the box's own whose driver
+// writes a trace: every statement SQLite runs, each ended by ";" on its line,
+// between comment lines ("-- ...") about the driver's calls.
+class SqliteLog : public StatementLog {
+ public:
+  explicit SqliteLog(const Sandbox& box) : box_(box) {
+    const TestEnv& env = TestEnv::Get();
+    box_.Write("odbc.ini", ReadFile(env.Value("ODBCINI")) + "\n[seltobat_traced]\n" + Options() +
+                               box_.Path("tool.trace") + "\n");
+  }
+
+  Backend Login() const override {
+    return {"sqlite", "seltobat_traced", "demo", "unused", "SQLITE"};
+  }
+  std::vector<std::string> ToolEnv() const override { return {"ODBCINI=" + box_.Path("odbc.ini")}; }
+  std::string BareConnection() const override {
+    std::string text = Options() + box_.Path("bare.trace");
+    for (char& c : text) c = c == '\n' ? ';' : c;
+    return text;
+  }
+  void Mark() override {
+    box_.Write("tool.trace", "");
+    box_.Write("bare.trace", "");
+  }
+
+  Statements SessionWith(const std::string& marker) const override {
+    for (const char* name : {"tool.trace", "bare.trace"}) {
+      const std::string trace = box_.Read(name);
+      if (trace.find(marker) == std::string::npos) continue;
+      Statements session;
+      bool open = false;
+      std::istringstream lines(trace);
+      for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("--")) continue;
+        if (open) {
+          session.back() += "\n" + line;
+        } else {
+          session.push_back(line);
+        }
+        open = !line.ends_with(";");
+      }
+      return session;
+    }
+    return {};
+  }
+
+ private:
+  static std::string Options() {
+    return "Driver=SQLite3\nDatabase=" + TestEnv::Get().dir() + "/test.db\nStepAPI=1\nTracefile=";
+  }
+
+  const Sandbox& box_;
+};
+
+std::unique_ptr<StatementLog> LogFor(const std::string& backend, const Sandbox& box) {
+  if (backend == "pg") return std::make_unique<PostgresLog>();
+  if (backend == "maria") return std::make_unique<MariadbLog>();
+  return std::make_unique<SqliteLog>(box);
+}
+
+// What a bare ODBC client does for the statement alone.
+void BareRun(const std::string& connection, const std::string& sql) {
+  odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
+  SQLSetConnectAttr(dbc.get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
+                    0);
+  std::string text = connection;
+  odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+              dbc, "SQLDriverConnect");
+  {
+    odbc::Handle stmt(SQL_HANDLE_STMT, dbc.get());
+    text = sql;
+    odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), stmt,
+                "SQLPrepare");
+    odbc::Check(SQLExecute(stmt.get()), stmt, "SQLExecute");
+    odbc::Check(SQLFetch(stmt.get()), stmt, "SQLFetch");
+    SQLFreeStmt(stmt.get(), SQL_CLOSE);
+  }
+  SQLDisconnect(dbc.get());
+}
+
+// The statements of theirs that are left when ours are found among them in
+// our order; nothing when ours are not all there.
+std::optional<Statements> Beyond(const Statements& ours, const Statements& theirs) {
+  Statements left;
+  size_t next = 0;
+  for (const std::string& statement : theirs) {
+    if (next < ours.size() && statement == ours[next]) {
+      ++next;
+    } else {
+      left.push_back(statement);
+    }
+  }
+  if (next < ours.size()) return std::nullopt;
+  return left;
+}
+
+size_t PositionOf(const Statements& session, const std::string& marker) {
+  for (size_t i = 0; i < session.size(); ++i) {
+    if (session[i].find(marker) != std::string::npos) return i;
+  }
+  return session.size();
+}
+
+struct Case {
+  std::string condition;  // the statement's WHERE clause, with $parm01
+  std::string key;
+  size_t mostAsked;  // on a server; on SQLite none
+};
+
+const Case kCases[] = {
+    {"ort = $parm01", "Koeln", 1},
+    {"kdnr = $parm01", "124", 0},
+    // Whether the quotes read as a literal depends on the session's settings.
+    {"kdnr = $parm01 AND name <> 'x'", "124", 1},
+};
+
+class ServerStatements : public testing::TestWithParam<std::string> {};
+
+TEST_P(ServerStatements, AtMostOneQuestionBeforeTheStatementOfTheSection) {
+  Sandbox box;
+  const std::unique_ptr<StatementLog> log = LogFor(GetParam(), box);
+  const Backend login = log->Login();
+  box.Write("cred.txt", CredentialsText(login.user, login.password, login.dsn, login.dbSys));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const Case& c = kCases[i];
+    SCOPED_TRACE(c.condition + " with key " + c.key);
+    const std::string bareMarker = "seen_bare_" + std::to_string(i);
+    const std::string toolMarker = "seen_tool_" + std::to_string(i);
+    std::string literal = c.key == "Koeln" ? "'Koeln'" : c.key;
+    std::string bareSql = "SELECT ort AS " + bareMarker + " FROM customer WHERE " + c.condition;
+    bareSql.replace(bareSql.find("$parm01"), 7, literal);
+
+    log->Mark();
+    BareRun(log->BareConnection(), bareSql);
+    const Statements bare = log->SessionWith(bareMarker);
+
+    log->Mark();
+    box.WriteQueryFile(
+        login.dbSys,
+        Section("Q", {"SELECT ort AS " + toolMarker + " FROM customer", "WHERE " + c.condition},
+                {"ORT"}));
+    const ProcessResult result = box.Run({"Q", "out.bat", "cred.txt", c.key}, log->ToolEnv());
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    EXPECT_EQ(box.Read("out.bat"), "@echo off\r\nset ORT=Koeln\r\n");
+    const Statements tool = log->SessionWith(toolMarker);
+
+    const size_t bareAt = PositionOf(bare, bareMarker);
+    const size_t toolAt = PositionOf(tool, toolMarker);
+    ASSERT_LT(bareAt, bare.size()) << "bare client:" << Listing(bare);
+    ASSERT_LT(toolAt, tool.size()) << "tool:" << Listing(tool);
+    const Statements bareBefore(bare.begin(), bare.begin() + static_cast<long>(bareAt));
+    const Statements toolBefore(tool.begin(), tool.begin() + static_cast<long>(toolAt));
+    const std::optional<Statements> asked = Beyond(bareBefore, toolBefore);
+    ASSERT_TRUE(asked) << "the driver's own statements differ\nbare client:" << Listing(bare)
+                       << "\ntool:" << Listing(tool);
+    const size_t most = GetParam() == "sqlite" ? 0 : c.mostAsked;
+    EXPECT_LE(asked->size(), most) << "asked before the statement:" << Listing(*asked);
+    EXPECT_EQ(tool.size() - toolAt, bare.size() - bareAt)
+        << "after the statement\nbare client:" << Listing(bare) << "\ntool:" << Listing(tool);
+  }
+}
+
+SELTOBAT_ON_ALL_BACKENDS(ServerStatements);
+
+}  // namespace
+}  // namespace seltobat::test
