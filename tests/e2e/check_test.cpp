@@ -171,6 +171,17 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "der Wert von Feld 2\n"
        "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 4 Hinweis(e)\n",
        notes},
+      // A line comment ends with its line: the lines after it run.
+      {{},
+       0,
+       "[KOMMENTAR] in Ordnung: 2 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
+       "Text eingesetzt, Text mit ' eingesetzt\n"
+       "[KOMMENTAR] Hinweis: SQL001 endet in einem Zeilenkommentar: er endet mit der Zeile, die "
+       "Zeilen danach gehoeren zur Anweisung\n"
+       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 1 Hinweis(e)\n",
+       Section("KOMMENTAR",
+               {"SELECT name, ort -- Name und Ort", "FROM customer WHERE kdnr = $parm01 -- Kunde"},
+               {"KD_NAME", "KD_ORT"})},
   };
   for (const Case& c : cases) {
     const ProcessResult result = RunCheck(c.args, c.file);
