@@ -39,7 +39,9 @@
 
 namespace seltobat::fuzz {
 
-enum class Read : unsigned char { kCode, kLiteral, kName, kComment };
+// kUnread: past the first NUL byte, which ends the statement for every
+// driver (they pass it on as a C string).
+enum class Read : unsigned char { kCode, kLiteral, kName, kComment, kUnread };
 
 struct ReadByte {
   Read read = Read::kCode;
@@ -60,8 +62,11 @@ struct Dialect {
   bool executableComments = false;     // /*! and /*M! hold code
   unsigned long serverVersion = 0;     // for /*!NNNNN: MariaDB 10.11.19 of the test servers
   bool escapeStringPrefix = false;     // E'...' with \ escapes
-  std::string_view binaryPrefixes =
-      {};                          // letters of x'...', b'...': no escapes, end at the first '
+  // Letters of x'...' and b'...': no escapes, an end at the first quote; where
+  // checked, the lexer refuses x'...' but with an even count of hex digits
+  // and b'...' but with 0 and 1.
+  std::string_view binaryPrefixes = {};
+  bool binaryDigitsChecked = false;
   bool quoteContinuation = false;  // '...' <line break> '...' is one literal
   bool numbersEndTokens = false;   // 1e'x' is 1 and e'x'; 1$a$ is 1 and $a$
   bool dollarQuotes = false;       // $$...$$ and $tag$...$tag$
@@ -81,6 +86,7 @@ inline const std::vector<Dialect>& Dialects() {
     mysql.hashComments = mysql.dashCommentNeedsBlank = mysql.executableComments = true;
     mysql.serverVersion = 101119;
     mysql.binaryPrefixes = "xXbB";
+    mysql.binaryDigitsChecked = true;
     mysql.introducers = {"n", "x", "b"};
     mysql.charsetIntroducer = true;
     Dialect mysqlNbe = mysql;
@@ -104,6 +110,7 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect sqlite{"sqlite"};
     sqlite.backtickNames = sqlite.bracketNames = sqlite.tclVariables = true;
     sqlite.binaryPrefixes = "xX";
+    sqlite.binaryDigitsChecked = true;
     sqlite.introducers = {"x"};
     Dialect sqlserver{"sqlserver"};
     sqlserver.bracketNames = sqlserver.doubledBracket = sqlserver.nestedComments = true;
@@ -201,7 +208,9 @@ inline size_t SkippedVersionCommentEnd(std::string_view sql, size_t from) {
 
 // SQLite: the end of a variable $name, @name, :name or #name that begins at
 // i; TCL's forms with :: and a bracket, $a::b(any bytes but blanks), included.
-inline size_t TclVariableEnd(std::string_view sql, size_t i) {
+// Without a name, or with a bracket that a blank comes before it closes, it is
+// a token SQLite refuses (`legal` false).
+inline size_t TclVariableEnd(std::string_view sql, size_t i, bool& legal) {
   const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   size_t k = i + 1;
   size_t letters = 0;
@@ -213,7 +222,11 @@ inline size_t TclVariableEnd(std::string_view sql, size_t i) {
       do {
         ++k;
       } while (k < sql.size() && sql[k] != '\0' && !blank(sql[k]) && sql[k] != ')');
-      if (k < sql.size() && sql[k] == ')') ++k;
+      if (k < sql.size() && sql[k] == ')') {
+        ++k;
+      } else {
+        letters = 0;
+      }
       break;
     } else if (sql[k] == ':' && k + 1 < sql.size() && sql[k + 1] == ':') {
       k += 2;
@@ -221,6 +234,7 @@ inline size_t TclVariableEnd(std::string_view sql, size_t i) {
       break;
     }
   }
+  legal = letters > 0;
   return k;
 }
 
@@ -249,13 +263,25 @@ inline size_t IntroducedQuote(const Dialect& d, std::string_view sql, size_t i) 
   return d.charsetIntroducer && charset ? j : 0;
 }
 
-inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
+// `refused`, where given, is set to where the first token begins that the
+// server refuses, so that it runs nothing from there on (npos where none):
+// PostgreSQL's $ that begins neither a dollar quote nor $1, and a dollar
+// quote or $1 with a $ right after it; SQLite's unfinished variables.
+inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
+                                    size_t* refused = nullptr) {
   using detail::ClosingQuote;
   using detail::Digit;
   using detail::Find;
   using detail::QuotedEnd;
   using detail::WordByte;
   std::vector<ReadByte> bytes(sql.size());
+  const size_t nul = sql.find('\0');
+  if (nul != std::string_view::npos) {
+    for (size_t k = nul; k < sql.size(); ++k) bytes[k] = {Read::kUnread, nul};
+    sql = sql.substr(0, nul);
+  }
+  size_t firstRefused = std::string_view::npos;
+  const auto refuse = [&](size_t at) { firstRefused = std::min(firstRefused, at); };
   const auto mark = [&](size_t from, size_t to, Read read, size_t token) {
     for (size_t k = from; k < to && k < sql.size(); ++k) bytes[k] = {read, token};
   };
@@ -292,25 +318,37 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
   };
   bool inExecutable = false;  // inside MariaDB's /*! ... */
   bool glued = false;         // the token before ends in a word that a letter or $ goes on
+  bool dollarBefore = false;  // PostgreSQL: the token before is a dollar quote or $1
   size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
     size_t end = i + 1;
     Read read = Read::kCode;
     bool word = false;
+    bool dollarToken = false;
     if (c == '\'') {
       i = literal(i, i + 1, d.backslashInLiterals, true);
-      glued = false;
+      glued = dollarBefore = false;
       continue;
     }
     if (d.escapeStringPrefix && (c == 'e' || c == 'E') && at(i + 1) == '\'' && !glued) {
       i = literal(i, i + 2, true, true);
-      glued = false;
+      glued = dollarBefore = false;
       continue;
     }
     if (!glued && at(i + 1) == '\'' && d.binaryPrefixes.find(c) != std::string_view::npos) {
-      i = literal(i, i + 2, false, false);
-      glued = false;
+      const size_t end = literal(i, i + 2, false, false);
+      if (d.binaryDigitsChecked) {
+        const std::string_view digits = sql.substr(i + 2, end - 1 - (i + 2));
+        const bool hex = c == 'x' || c == 'X';
+        const bool fine =
+            end - 1 > i + 1 && sql[end - 1] == '\'' &&
+            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "01") == std::string::npos &&
+            (!hex || digits.size() % 2 == 0);
+        if (!fine) refuse(i);
+      }
+      i = end;
+      glued = dollarBefore = false;
       continue;
     }
     if (d.oracleQuotes && !glued &&
@@ -337,6 +375,8 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
       read = Read::kName;
       end = d.doubledBracket ? QuotedEnd(sql, i + 1, ']', false) : Find(sql, "]", i + 1);
     } else if (d.dollarQuotes && c == '$' && !glued) {
+      if (dollarBefore) refuse(i);
+      dollarToken = true;
       size_t tagEnd = i + 1;
       if (Digit(at(tagEnd))) {
         // $1: a parameter, over before anything glued to it
@@ -347,10 +387,14 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
         if (at(tagEnd) == '$') {
           read = Read::kLiteral;
           end = Find(sql, sql.substr(i, tagEnd + 1 - i), tagEnd + 1);
+        } else {
+          refuse(i);
         }
       }
     } else if (d.tclVariables && !glued && (c == '$' || c == '@' || c == ':' || c == '#')) {
-      end = detail::TclVariableEnd(sql, i);
+      bool legal = true;
+      end = detail::TclVariableEnd(sql, i, legal);
+      if (!legal) refuse(i);
     } else if (c == '-' && at(i + 1) == '-' &&
                (!d.dashCommentNeedsBlank || i + 2 >= sql.size() ||
                 static_cast<unsigned char>(sql[i + 2]) <= ' ' || sql[i + 2] == 127)) {
@@ -391,7 +435,9 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
       inExecutable = false;
     } else if (d.numbersEndTokens && Digit(c)) {
       // A number, and an exponent only with its digits; what follows is a
-      // token of its own (or, from PostgreSQL 15 on, an error).
+      // token of its own. A letter right after it is an error from version
+      // 15 on ("trailing junk"); a dollar quote or $1 right after it is one
+      // in every version (no rule has a number and a string side by side).
       while (Digit(at(end))) ++end;
       size_t exponent = end;
       if (at(exponent) == 'e' || at(exponent) == 'E') {
@@ -402,6 +448,7 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
           end = exponent;
         }
       }
+      if (end < sql.size() && (WordByte(sql[end]) || sql[end] == '$')) refuse(i);
     } else if (WordByte(c) || c == '$') {
       // A word is one token: a quote right after it is not its prefix.
       while (end < sql.size() && (WordByte(sql[end]) || sql[end] == '$')) ++end;
@@ -409,8 +456,10 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql) {
     }
     mark(i, end, read, i);
     glued = word;
+    dollarBefore = dollarToken;
     i = end;
   }
+  if (refused != nullptr) *refused = firstRefused;
   return bytes;
 }
 
