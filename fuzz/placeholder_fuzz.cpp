@@ -8,8 +8,9 @@
 // and otherwise only as the one bound parameter; text into a literal whose
 // statement before it is plainly read alike is pasted, not bound; a bound
 // literal gives way to one marker, prefix included. For each known engine
-// (MariaDB, PostgreSQL with and without standard strings, SQLite), nothing is
-// bound and a text key value reads, under that engine's reader, as a literal.
+// (MariaDB by default, with NO_BACKSLASH_ESCAPES and with ANSI_QUOTES,
+// PostgreSQL with and without standard strings, SQLite), nothing is bound and
+// a text key value reads, under that engine's reader, as a literal.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -95,6 +96,16 @@ bool PlainlyAlike(std::string_view before) {
   if (before.find_first_of("\\$`[#\r") != std::string_view::npos) return false;
   if (before.find("--") != std::string_view::npos) return false;
   if (before.find("/*") != std::string_view::npos) return false;
+  // SQLite's variables @name(...) and :name(...) hold any byte but a blank.
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] != '@' && before[i] != ':') continue;
+    size_t k = i + 1;
+    while (k < before.size() && (Letter(before[k]) || before[k] == ':' || before[k] == '$' ||
+                                 static_cast<unsigned char>(before[k]) >= 0x80)) {
+      ++k;
+    }
+    if (k > i + 1 && k < before.size() && before[k] == '(') return false;
+  }
   const auto contexts = Contexts(before);
   for (size_t i = 1; i < before.size(); ++i) {
     const bool opens = contexts[i].where == Where::kLiteral && contexts[i].literal == i;
@@ -127,8 +138,11 @@ void CheckPasted(std::string_view before, std::string_view key, std::string_view
   if (!number) {
     // Text: inside the literal that opened before it, for every database.
     for (const auto& dialect : Dialects()) {
-      const auto bytes = ReadAs(dialect, sql);
+      size_t refused = std::string_view::npos;
+      const auto bytes = ReadAs(dialect, sql, &refused);
+      if (refused < keyAt) continue;  // nothing of it runs
       for (size_t k = 0; k < key.size(); ++k) {
+        if (bytes[keyAt + k].read == Read::kUnread) break;
         FUZZ_CHECK(bytes[keyAt + k].read == Read::kLiteral);
         FUZZ_CHECK(bytes[keyAt + k].token == bytes[keyAt].token && bytes[keyAt].token < keyAt);
       }
@@ -171,6 +185,10 @@ struct Engine {
 const std::vector<Engine>& Engines() {
   static const std::vector<Engine> engines = {
       {"mysql", seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES"))},
+      {"mysql_nbe",
+       seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES"))},
+      {"mysql_ansi",
+       seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES,ANSI_QUOTES"))},
       {"postgres", seltobat::DialectOf("PostgreSQL", std::string("on"))},
       {"postgres_nonstandard", seltobat::DialectOf("PostgreSQL", std::string("off"))},
       {"sqlite", seltobat::DialectOf("SQLite", std::nullopt)},
@@ -201,7 +219,12 @@ void CheckEngine(std::string_view statement, size_t at, std::string_view key, bo
     if (std::string_view(d.name) == engine.reader) reader = &d;
   }
   FUZZ_CHECK(reader != nullptr);
-  const auto bytes = ReadAs(*reader, sql);
+  size_t refused = std::string_view::npos;
+  const auto bytes = ReadAs(*reader, sql, &refused);
+  // A token the server refuses before what went in: nothing of that runs. A
+  // NUL byte before it: the driver does not send it.
+  if (refused < before.size()) return;
+  if (before.size() < sql.size() && bytes[before.size()].read == Read::kUnread) return;
   // The statement as read with a neutral byte in the placeholder's place: the
   // placeholder's own "$" is not the statement's.
   const auto original = ReadAs(*reader, std::string(before).append("0").append(after));
@@ -209,7 +232,7 @@ void CheckEngine(std::string_view statement, size_t at, std::string_view key, bo
   size_t to = sql.size() - after.size();
   if (original[at].read == Read::kLiteral) {
     // Inside the literal that opened before the placeholder.
-    for (size_t k = from; k < to; ++k) {
+    for (size_t k = from; k < to && bytes[k].read != Read::kUnread; ++k) {
       FUZZ_CHECK(bytes[k].read == Read::kLiteral && bytes[k].token == original[at].token);
     }
     return;
@@ -219,7 +242,7 @@ void CheckEngine(std::string_view statement, size_t at, std::string_view key, bo
   while (to > from && sql[to - 1] == ' ') --to;
   if (from < to && sql[from] == 'E') ++from;
   FUZZ_CHECK(from < to && sql[from] == '\'');
-  for (size_t k = from; k < to; ++k) {
+  for (size_t k = from; k < to && bytes[k].read != Read::kUnread; ++k) {
     FUZZ_CHECK(bytes[k].read == Read::kLiteral && bytes[k].token == bytes[from].token);
   }
 }
