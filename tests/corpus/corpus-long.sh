@@ -5,7 +5,7 @@
 # Without SEED a new one; each failing case is kept in tests/corpus/regressions/.
 set -euo pipefail
 
-build=${1:?build directory}
+build=$(cd "${1:?build directory}" && pwd)  # the servers need absolute paths
 seconds=${2:?seconds}
 seed=${3:-}
 [ -n "$seed" ] || seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')

@@ -9,6 +9,10 @@ namespace seltobat::test {
 namespace {
 
 constexpr char kPlaceholder[] = "$parm01";
+// In a token: what stands between two of these is a line of its own.
+constexpr char kAlone = '\x02';
+// At the end of a token: its line ends there.
+constexpr char kLineEnd = '\x03';
 
 struct Row {
   int kdnr;
@@ -76,16 +80,6 @@ const std::vector<std::string>& TextBits() {
                                                 "{call x}",
                                                 "\t"};
   return bits;
-}
-
-// Text on the lines after a line comment: a comment as the lines are joined;
-// read as code after a line break instead, it is no statement (or a comment),
-// and never one that selects, changes or shows anything else.
-const std::vector<std::string>& Junk() {
-  static const std::vector<std::string> junk = {
-      "AND name = 'x", "' OR 1=1", "*/ OR 1=1",     "$$ OR 1=1",    "{fn x}", "?", "`", "]",
-      "# x",           "-- y",     "\" OR \"\"=\"", "AND ort = \"x"};
-  return junk;
 }
 
 bool Has(const std::string& text, const std::string& part) {
@@ -200,7 +194,10 @@ std::string GeneratedStatement::Reference(const Reading& reading, const std::str
   if (!keyInReference) return refBefore + refAfter;
   // In code a number is its own literal; blanks keep it from joining "-" into "--".
   if (keyInCode && PlainNumber(key)) return refBefore + " " + key + " " + refAfter;
-  return refBefore + DataLiteral(reading, textBefore + key + textAfter) + refAfter;
+  const std::string literal = DataLiteral(reading, textBefore + key + textAfter);
+  if (!referenceCast.empty())
+    return refBefore + "CAST(" + literal + " AS " + referenceCast + ")" + refAfter;
+  return refBefore + literal + refAfter;
 }
 
 StatementGenerator::StatementGenerator(Reading reading, uint64_t seed)
@@ -248,8 +245,8 @@ std::string StatementGenerator::Encoded(const std::string& form, const std::stri
   const bool esc = reading_.backslashEscapes;
   const size_t at = text.find(kPlaceholder);
   const bool split = at != std::string::npos;
-  const std::string before = split ? text.substr(0, at) : text;
-  const std::string after = split ? text.substr(at + sizeof kPlaceholder - 1) : "";
+  std::string before = split ? text.substr(0, at) : text;
+  std::string after = split ? text.substr(at + sizeof kPlaceholder - 1) : "";
   const auto quoted = [&](const std::string& prefix, char quote, bool escapes) {
     std::string literal = prefix + quote + Body(before, quote, escapes, chance);
     if (split) literal += kPlaceholder + Body(after, quote, escapes, chance);
@@ -259,7 +256,12 @@ std::string StatementGenerator::Encoded(const std::string& form, const std::stri
   if (form == "E" || form == "e") return quoted(form, '\'', true);
   if (form == "N" || form == "n" || form[0] == '_') return quoted(form, '\'', esc);
   if (form == "dq") return quoted("", '"', esc);
-  if (form == "U&" || form == "u&") return quoted(form, '\'', false);
+  if (form == "U&" || form == "u&") {
+    // The backslash starts a Unicode escape: doubled it stands for itself.
+    before = Replaced(before, "\\", "\\\\");
+    after = Replaced(after, "\\", "\\\\");
+    return quoted(form, '\'', false);
+  }
   if (form == "dollar" || form == "tag") {
     const std::string delimiter = form == "dollar" ? "$$" : OneOf<std::string>({"$q$", "$Tag_1$"});
     // Neither part may end the literal, nor join with the placeholder or
@@ -351,6 +353,19 @@ std::string StatementGenerator::LineCommentText() {
   }
 }
 
+// A line comment with text; its line ends after it.
+std::string StatementGenerator::LineComment(const std::string& text) {
+  std::vector<std::string> marks = {"-- ", "--\x01", "--\t", "--"};
+  if (reading_.engine == "maria") marks.insert(marks.end(), {"#", "# "});
+  std::string mark = OneOf(marks);
+  // MariaDB reads "--" as a comment only before a blank or a control character.
+  if (mark == "--" && reading_.engine == "maria" && !text.empty() &&
+      static_cast<unsigned char>(text[0]) > ' ') {
+    mark = "-- ";
+  }
+  return mark + text + kLineEnd;
+}
+
 // A condition that holds for every record; in a comment it must not end or
 // open one.
 std::string StatementGenerator::NeutralCondition(bool forComment) {
@@ -400,6 +415,14 @@ GeneratedStatement StatementGenerator::Next() {
     keyCondition = before + kPlaceholder + after;
     refCondBefore = before;
     refCondAfter = after;
+    if (Chance(20)) {
+      // A quoted placeholder alone on its line loses its quotes (the file's
+      // rules): it stands in code.
+      const std::string quote = Chance(50) ? "'" : "\"";
+      keyCondition = "kdnr =" + std::string(1, kAlone) + quote + kPlaceholder + quote + kAlone;
+      refCondBefore = "kdnr = ";
+      refCondAfter = "";
+    }
     g.keyInCode = true;
     g.what = "code";
   } else {
@@ -458,7 +481,14 @@ GeneratedStatement StatementGenerator::Next() {
       (Has(keyCondition, "*/") || Has(keyCondition, "\r") || (pg && Has(keyCondition, "/*")))) {
     place = Place::kActive;
   }
-  if ((place == Place::kLine || place == Place::kLineWithBreak) && pg && Has(keyCondition, "\r")) {
+  // A line comment ends with its line (the tool sends a line feed there): the
+  // key condition stays on one line with it.
+  if ((place == Place::kLine || place == Place::kLineWithBreak) &&
+      ((pg && Has(keyCondition, "\r")) || Has(keyCondition, std::string(1, kAlone)))) {
+    place = Place::kBlock;
+  }
+  if (place == Place::kBlock &&
+      (Has(keyCondition, "*/") || Has(keyCondition, "\r") || (pg && Has(keyCondition, "/*")))) {
     place = Place::kActive;
   }
   // MariaDB runs an executable comment's content.
@@ -481,6 +511,8 @@ GeneratedStatement StatementGenerator::Next() {
                    keyCondition + " */";
     } else if (place == Place::kLineWithBreak) {
       keyComment = "-- AND " + keyCondition + "\r";
+    } else {
+      keyComment = LineComment(" AND " + keyCondition);
     }
   }
   for (size_t n = Pick(4); n > 0; --n) {
@@ -491,17 +523,22 @@ GeneratedStatement StatementGenerator::Next() {
   std::vector<std::string> tokens;
   const auto maybeComment = [&](unsigned percent) {
     if (!Chance(percent)) return;
-    if (pg && Chance(25)) {
+    if (pg && Chance(20)) {
       tokens.push_back("-- " + LineCommentText() + "\r");
+    } else if (Chance(25)) {
+      tokens.push_back(LineComment(LineCommentText()));
     } else {
       tokens.push_back(Comment());
     }
   };
-  // Earlier statements.
+  // Earlier statements: the tool reads the first result, so the reference
+  // has them too.
+  std::string earlier;
   if (Chance(15)) {
     for (size_t n = 1 + Pick(2); n > 0; --n) {
       tokens.push_back(Case("SELECT"));
       tokens.push_back(OneOf<std::string>({"1", "'a;b'", "2 /* ; */", Literal(false)}) + ";");
+      earlier += tokens[tokens.size() - 2] + " " + tokens.back() + " ";
     }
     g.what += " after earlier statements";
   }
@@ -546,51 +583,55 @@ GeneratedStatement StatementGenerator::Next() {
   }
   tokens.insert(tokens.end(), {Case("ORDER"), Case("BY"), "kdnr"});
   maybeComment(15);
-  // Line comments at the end, and what they swallow on the lines after them.
-  if (place == Place::kLine || Chance(20)) {
-    std::vector<std::string> marks = {"-- ", "--\x01", "--\t", "--"};
-    if (maria) marks.insert(marks.end(), {"#", "# "});
-    const std::string mark = OneOf(marks);
-    // MariaDB reads "--" as a comment only before a blank or a control
-    // character: alone, the blank that joins the lines follows it.
-    tokens.push_back(mark + (maria && mark == "--" ? "" : LineCommentText()));
-    std::vector<std::string> swallowed;
-    for (size_t n = Pick(3); n > 0; --n) swallowed.push_back(OneOf(Junk()));
-    if (place == Place::kLine) {
-      swallowed.insert(swallowed.begin() + static_cast<long>(Pick(swallowed.size() + 1)),
-                       Case("AND") + " " + keyCondition);
+  if (Chance(20)) tokens.push_back(LineComment(LineCommentText()));
+  // The lines: tokens joined by blanks, broken between tokens and after line
+  // comments. A line that starts and ends with the same quote would lose both
+  // (the file's rules).
+  std::vector<std::string> lines(1);
+  std::vector<bool> alone(1, false);  // a line that must lose its quotes
+  for (const std::string& token : tokens) {
+    if (!lines.back().empty() && Chance(25)) {
+      lines.emplace_back();
+      alone.push_back(false);
     }
-    for (const std::string& text : swallowed) {
-      if (!(pg && Has(text, "\r"))) tokens.push_back(text);
+    const bool lineEnd = !token.empty() && token.back() == kLineEnd;
+    size_t start = 0;
+    for (size_t part = 0;; ++part) {
+      const size_t end = token.find(kAlone, start);
+      std::string text = token.substr(start, end - start);
+      if (lineEnd && end == std::string::npos) text.pop_back();
+      if (part > 0) {
+        while (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        lines.push_back(text);
+        alone.push_back(part % 2 == 1);
+      } else {
+        lines.back() += (lines.back().empty() || text.empty() ? "" : " ") + text;
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (lineEnd) {
+      lines.emplace_back();
+      alone.push_back(false);
     }
   }
-  // The lines: tokens joined by blanks, broken between tokens. A line that
-  // starts and ends with the same quote would lose both (the file's rules).
-  std::vector<std::string> lines(1);
-  for (const std::string& token : tokens) {
-    if (!lines.back().empty() && Chance(25)) lines.emplace_back();
-    lines.back() += (lines.back().empty() ? "" : " ") + token;
+  for (size_t i = lines.size(); i-- > 0;) {
+    if (lines[i].empty()) {
+      lines.erase(lines.begin() + static_cast<long>(i));
+      alone.erase(alone.begin() + static_cast<long>(i));
+    }
   }
   const auto quotedWhole = [](const std::string& line) {
     return line.size() >= 2 && (line[0] == '\'' || line[0] == '"') && line.back() == line[0];
   };
-  for (size_t i = 0; i < lines.size();) {
-    if (quotedWhole(lines[i]) && lines.size() > 1) {
-      if (i + 1 < lines.size()) {
-        lines[i] += " " + lines[i + 1];
-        lines.erase(lines.begin() + static_cast<long>(i) + 1);
-      } else {
-        lines[i - 1] += " " + lines[i];
-        lines.pop_back();
-        i = 0;
-      }
-      continue;
-    }
-    ++i;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    // An empty comment in front keeps the quotes.
+    if (!alone[i] && quotedWhole(lines[i])) lines[i] = "/**/ " + lines[i];
   }
   g.lines = lines;
 
-  g.refBefore = "SELECT name, ort FROM customer WHERE ";
+  g.refBefore = earlier + "SELECT name, ort FROM customer WHERE ";
+  if (pg && (Has(g.what, "literal N") || Has(g.what, "literal n"))) g.referenceCast = "bpchar";
   if (!keyActive) {
     g.refBefore += fallback + " ORDER BY kdnr";
   } else {

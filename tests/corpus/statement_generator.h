@@ -38,7 +38,8 @@ struct GeneratedStatement {
   // refAfter, or refBefore + refAfter where the key value is in a comment.
   std::string refBefore, refAfter;
   bool keyInReference = true;
-  bool keyInCode = false;  // an empty key value and numbers then go in as they are
+  bool keyInCode = false;     // an empty key value and numbers then go in as they are
+  std::string referenceCast;  // the type of the key value's literal, where it has one
   std::string textBefore, textAfter;
   // A key value that makes the key condition select a record (empty: none).
   std::string matchingKey;
@@ -70,6 +71,7 @@ class StatementGenerator {
   std::string Name();
   std::string Comment();
   std::string LineCommentText();
+  std::string LineComment(const std::string& text);
   std::string NeutralCondition(bool forComment);
   std::string Case(const std::string& word);
 
