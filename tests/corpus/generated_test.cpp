@@ -173,6 +173,7 @@ void Report(const CorpusCase& c, const std::vector<std::string>& problems, const
             Tally& tally, bool write) {
   std::string file;
   if (write && tally.written < kMostFilesWritten) {
+    fs::create_directories(CORPUS_REGRESSIONS_DIR);
     const fs::path path = fs::path(CORPUS_REGRESSIONS_DIR) / CaseFileName(c);
     if (!fs::exists(path)) {
       std::ofstream(path, std::ios::binary) << CaseText(c);
@@ -226,7 +227,8 @@ TEST_P(Generated, Statements) {
 TEST_P(Generated, Regressions) {
   const std::string& backend = GetParam();
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(CORPUS_REGRESSIONS_DIR)) {
+  std::error_code none;  // no folder: no case
+  for (const auto& entry : fs::directory_iterator(CORPUS_REGRESSIONS_DIR, none)) {
     if (entry.path().extension() == ".case") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
