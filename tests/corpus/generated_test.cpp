@@ -8,7 +8,8 @@
 //
 // SELTOBAT_CORPUS_SEED sets another seed, SELTOBAT_CORPUS_TIME (seconds)
 // generates until that time is up instead of a fixed number of statements.
-// Every failing generated case is written to tests/corpus/regressions/.
+// Every failing generated case is written to tests/corpus/regressions/;
+// SELTOBAT_CORPUS_REGRESSIONS replays the cases of another folder instead.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -226,9 +227,11 @@ TEST_P(Generated, Statements) {
 // The regression cases of the data source, each with its key value.
 TEST_P(Generated, Regressions) {
   const std::string& backend = GetParam();
+  const char* folder = std::getenv("SELTOBAT_CORPUS_REGRESSIONS");
   std::vector<fs::path> files;
   std::error_code none;  // no folder: no case
-  for (const auto& entry : fs::directory_iterator(CORPUS_REGRESSIONS_DIR, none)) {
+  for (const auto& entry :
+       fs::directory_iterator(folder && *folder ? folder : CORPUS_REGRESSIONS_DIR, none)) {
     if (entry.path().extension() == ".case") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
