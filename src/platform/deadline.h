@@ -1,7 +1,7 @@
 // The process's deadline: the last bound on a wait that neither the driver nor
 // the database ends (a driver that ignores every timeout, a network that
-// dies while the tool waits for an answer). A second thread does nothing but
-// wait for it; it touches nothing of the run.
+// dies while the tool waits for an answer). On Windows a second thread waits
+// for it, elsewhere a timer of the process's own; neither touches the run.
 #pragma once
 
 #include <string>
