@@ -63,10 +63,11 @@ struct Dialect {
   unsigned long serverVersion = 0;     // for /*!NNNNN: MariaDB 10.11.19 of the test servers
   bool escapeStringPrefix = false;     // E'...' with \ escapes
   // Letters of x'...' and b'...': no escapes, an end at the first quote; where
-  // checked, the lexer refuses x'...' but with an even count of hex digits
-  // and b'...' but with 0 and 1.
+  // checked, the server refuses x'...' but with hex digits (an even count of
+  // them where paired) and b'...' but with 0 and 1.
   std::string_view binaryPrefixes = {};
   bool binaryDigitsChecked = false;
+  bool hexDigitsPaired = false;
   bool quoteContinuation = false;  // '...' <line break> '...' is one literal
   bool numbersEndTokens = false;   // 1e'x' is 1 and e'x'; 1$a$ is 1 and $a$
   bool dollarQuotes = false;       // $$...$$ and $tag$...$tag$
@@ -86,7 +87,7 @@ inline const std::vector<Dialect>& Dialects() {
     mysql.hashComments = mysql.dashCommentNeedsBlank = mysql.executableComments = true;
     mysql.serverVersion = 101119;
     mysql.binaryPrefixes = "xXbB";
-    mysql.binaryDigitsChecked = true;
+    mysql.binaryDigitsChecked = mysql.hexDigitsPaired = true;
     mysql.introducers = {"n", "x", "b"};
     mysql.charsetIntroducer = true;
     Dialect mysqlNbe = mysql;
@@ -101,6 +102,7 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect postgres{"postgres"};
     postgres.nestedComments = postgres.escapeStringPrefix = postgres.dollarQuotes = true;
     postgres.binaryPrefixes = "bBxX";
+    postgres.binaryDigitsChecked = true;  // when it reads the statement, before running it
     postgres.quoteContinuation = postgres.numbersEndTokens = true;
     postgres.introducers = {"n", "u&"};  // b'...' and x'...' are bit strings, above
     postgres.crEndsLineComment = true;
@@ -110,7 +112,7 @@ inline const std::vector<Dialect>& Dialects() {
     Dialect sqlite{"sqlite"};
     sqlite.backtickNames = sqlite.bracketNames = sqlite.tclVariables = true;
     sqlite.binaryPrefixes = "xX";
-    sqlite.binaryDigitsChecked = true;
+    sqlite.binaryDigitsChecked = sqlite.hexDigitsPaired = true;
     sqlite.introducers = {"x"};
     Dialect sqlserver{"sqlserver"};
     sqlserver.bracketNames = sqlserver.doubledBracket = sqlserver.nestedComments = true;
@@ -318,37 +320,54 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
   };
   bool inExecutable = false;  // inside MariaDB's /*! ... */
   bool glued = false;         // the token before ends in a word that a letter or $ goes on
-  bool dollarBefore = false;  // PostgreSQL: the token before is a dollar quote or $1
+  // PostgreSQL: the token before is a constant (a literal, a number, $1), which
+  // no rule has side by side with a literal or $1.
+  bool constantBefore = false;
+  const auto sideBySide = [&](size_t at) {
+    if (d.dollarQuotes && constantBefore) refuse(at);
+  };
   size_t i = 0;
   while (i < sql.size()) {
     const char c = sql[i];
     size_t end = i + 1;
     Read read = Read::kCode;
     bool word = false;
-    bool dollarToken = false;
+    bool constant = false;
     if (c == '\'') {
+      sideBySide(i);
       i = literal(i, i + 1, d.backslashInLiterals, true);
-      glued = dollarBefore = false;
+      glued = false;
+      constantBefore = true;
       continue;
     }
     if (d.escapeStringPrefix && (c == 'e' || c == 'E') && at(i + 1) == '\'' && !glued) {
+      sideBySide(i);
       i = literal(i, i + 2, true, true);
-      glued = dollarBefore = false;
+      glued = false;
+      constantBefore = true;
       continue;
     }
     if (!glued && at(i + 1) == '\'' && d.binaryPrefixes.find(c) != std::string_view::npos) {
       const size_t end = literal(i, i + 2, false, false);
       if (d.binaryDigitsChecked) {
-        const std::string_view digits = sql.substr(i + 2, end - 1 - (i + 2));
+        // The digits of all its parts; unclosed, it is refused anyway.
         const bool hex = c == 'x' || c == 'X';
-        const bool fine =
-            end - 1 > i + 1 && sql[end - 1] == '\'' &&
-            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "01") == std::string::npos &&
-            (!hex || digits.size() % 2 == 0);
-        if (!fine) refuse(i);
+        const std::string_view allowed = hex ? "0123456789abcdefABCDEF" : "01";
+        bool fine = end - 1 > i + 1 && sql[end - 1] == '\'';
+        size_t digits = 0;
+        for (size_t k = i + 2; fine && k + 1 < end; ++k) {
+          if (bytes[k].read != Read::kLiteral || sql[k] == '\'') continue;
+          fine = allowed.find(sql[k]) != std::string_view::npos;
+          ++digits;
+        }
+        if (!fine || (hex && d.hexDigitsPaired && digits % 2 != 0)) refuse(i);
+        // PostgreSQL: B'1''0' is two literals side by side, which no rule has.
+        if (d.quoteContinuation && at(end) == '\'') refuse(i);
       }
+      sideBySide(i);
       i = end;
-      glued = dollarBefore = false;
+      glued = false;
+      constantBefore = true;
       continue;
     }
     if (d.oracleQuotes && !glued &&
@@ -375,13 +394,15 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
       read = Read::kName;
       end = d.doubledBracket ? QuotedEnd(sql, i + 1, ']', false) : Find(sql, "]", i + 1);
     } else if (d.dollarQuotes && c == '$' && !glued) {
-      if (dollarBefore) refuse(i);
-      dollarToken = true;
+      sideBySide(i);
+      constant = true;
       size_t tagEnd = i + 1;
       if (Digit(at(tagEnd))) {
-        // $1: a parameter, over before anything glued to it
+        // $1: a parameter, over before anything glued to it (a letter: an
+        // error from version 15 on)
         while (Digit(at(tagEnd))) ++tagEnd;
         end = tagEnd;
+        if (end < sql.size() && WordByte(sql[end])) refuse(i);
       } else {
         while (tagEnd < sql.size() && WordByte(sql[tagEnd])) ++tagEnd;
         if (at(tagEnd) == '$') {
@@ -449,6 +470,7 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
         }
       }
       if (end < sql.size() && (WordByte(sql[end]) || sql[end] == '$')) refuse(i);
+      constant = true;
     } else if (WordByte(c) || c == '$') {
       // A word is one token: a quote right after it is not its prefix.
       while (end < sql.size() && (WordByte(sql[end]) || sql[end] == '$')) ++end;
@@ -456,7 +478,7 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
     }
     mark(i, end, read, i);
     glued = word;
-    dollarBefore = dollarToken;
+    constantBefore = constant;
     i = end;
   }
   if (refused != nullptr) *refused = firstRefused;
