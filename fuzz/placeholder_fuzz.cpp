@@ -268,7 +268,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const auto contexts = Contexts(statement);
   const bool inLiteral = contexts[at].where == Where::kLiteral;
   const bool number = key.empty() || PlainNumber(key);
-  const bool safeText = key.find_first_of(std::string_view("'\\\0", 3)) == std::string_view::npos;
+  // What the tool pastes into a literal: nothing a driver may act on either.
+  const bool safeText =
+      key.find_first_of(std::string_view("'\\\0{}?;", 7)) == std::string_view::npos;
 
   for (const Engine& engine : Engines()) CheckEngine(statement, at, key, number, engine);
 
