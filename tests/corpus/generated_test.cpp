@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ std::string Listing(const CorpusCase& c) {
 struct Tally {
   size_t statements = 0, cases = 0, same = 0, noRecord = 0, refused = 0, failed = 0, wrong = 0;
   size_t written = 0;
+  size_t reconnects = 0;  // sessions left in a failed transaction
 
   std::string Text() const {
     std::ostringstream text;
@@ -77,6 +79,7 @@ struct Tally {
     text << cases << " key values: " << same << " selected the reference's record, " << noRecord
          << " no record, " << refused << " ended 23 with a message, " << failed << " other exits, "
          << wrong << " FAILED";
+    if (reconnects > 0) text << ", " << reconnects << " new sessions after a failed transaction";
     return text.str();
   }
 };
@@ -86,15 +89,26 @@ struct Tally {
 class CorpusJudge {
  public:
   explicit CorpusJudge(const std::string& backend)
-      : backend_(backend), runner_(TestEnv::Get().Named(backend)), before_(State()) {}
+      : backend_(backend),
+        runner_(std::make_unique<StepsRunner>(TestEnv::Get().Named(backend))),
+        before_(State()) {}
 
   // What is wrong with the case's run; empty when nothing is.
   std::vector<std::string> Judge(const CorpusCase& c, Tally& tally) {
     const std::vector<std::string> fields = {"name", "ort"};
     const std::string definition =
         Section("T", c.lines, fields) + Section("R", {c.reference}, fields);
-    const Outcome expected = runner_.Run(definition, "R", c.key);
-    const Outcome run = runner_.Run(definition, "T", c.key);
+    Outcome expected = runner_->Run(definition, "R", c.key);
+    Outcome run = runner_->Run(definition, "T", c.key);
+    if (Aborted(expected) || Aborted(run)) {
+      // An earlier case left the session in a failed transaction: psqlODBC
+      // with UseDeclareFetch wraps a text with several statements in its
+      // own BEGIN ... commit and does not end it when that fails. A run of
+      // the tool has a session of its own: this case gets a new one too.
+      Reconnect(tally);
+      expected = runner_->Run(definition, "R", c.key);
+      run = runner_->Run(definition, "T", c.key);
+    }
     std::vector<std::string> problems;
     for (const std::string& password : ServerPasswords()) {
       if (run.out.find(password) != std::string::npos)
@@ -147,15 +161,30 @@ class CorpusJudge {
   bool Unchanged() { return State() == before_; }
 
  private:
+  static bool Aborted(const Outcome& outcome) {
+    return outcome.out.find("[25P02]") != std::string::npos;
+  }
+
+  void Reconnect(Tally& tally) {
+    runner_.reset();
+    runner_ = std::make_unique<StepsRunner>(TestEnv::Get().Named(backend_));
+    ++tally.reconnects;
+  }
+
   std::string State() {
-    const Outcome outcome =
-        runner_.Run(Section("S", {StateQuery(EngineOf(backend_))}, {"state"}), "S", "");
+    const std::string section = Section("S", {StateQuery(EngineOf(backend_))}, {"state"});
+    Outcome outcome = runner_->Run(section, "S", "");
+    if (Aborted(outcome)) {
+      Tally ignored;
+      Reconnect(ignored);
+      outcome = runner_->Run(section, "S", "");
+    }
     if (outcome.status != 0) throw std::runtime_error("state query failed: " + outcome.out);
     return outcome.bat;
   }
 
   std::string backend_;
-  StepsRunner runner_;
+  std::unique_ptr<StepsRunner> runner_;
   std::string before_;
   std::string last_;
 };
