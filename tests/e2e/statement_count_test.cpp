@@ -128,9 +128,9 @@ class PostgresLog : public StatementLog {
 };
 
 // A user of the test's own; the general log goes to the table mysql.general_log.
-// The log is the whole server's: it is switched on and left on, since another
-// process may be reading its own rows at the same time; the rows are told
-// apart by user and by the session's thread id.
+// The log is the whole server's: it stays on while a user of this kind is left,
+// since another test process may be reading its own rows at the same time, and
+// the rows are told apart by user and by the session's thread id.
 class MariadbLog : public StatementLog {
  public:
   MariadbLog() : user_("seltobat_log_" + std::to_string(getpid())), password_(FreshPassword()) {
@@ -138,7 +138,11 @@ class MariadbLog : public StatementLog {
           "'; GRANT SELECT ON seltobat.* TO '" + user_ +
           "'@'127.0.0.1'; SET GLOBAL log_output = 'TABLE'; SET GLOBAL general_log = ON");
   }
-  ~MariadbLog() override { Admin("DROP USER IF EXISTS '" + user_ + "'@'127.0.0.1'"); }
+  ~MariadbLog() override {
+    Admin("DROP USER IF EXISTS '" + user_ +
+          "'@'127.0.0.1'; SET GLOBAL general_log = (SELECT IF(COUNT(*) > 0, 'ON', 'OFF') FROM "
+          "mysql.user WHERE user LIKE 'seltobat\\_log\\_%')");
+  }
 
   Backend Login() const override {
     return {"maria", TestEnv::Get().Value("MARIA_DSN"), user_, password_, "MARIADB"};
