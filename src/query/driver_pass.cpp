@@ -32,10 +32,6 @@ std::string PassRefusal(const SqlReader& pass, const WrittenKey& keyed, const Wr
   const std::vector<unsigned char> plain = ByteKinds(pass, neutral.sql);
   for (size_t i = keyed.begin; i < keyed.end; ++i) {
     const TokenKind kind = KindOf(mine[i]);
-    if (kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment ||
-        kind == TokenKind::kExecutable) {
-      return Refusal(pass, "er liest die Stelle des Schluesselwerts als Kommentar");
-    }
     if (kind == TokenKind::kCode && pass.actsOn.find(keyed.sql[i]) != std::string_view::npos) {
       return Refusal(pass, "er liest das Zeichen " + std::string(1, keyed.sql[i]) +
                                " des Schluesselwerts als Teil der Anweisung und wuerde es "
@@ -53,7 +49,45 @@ std::string PassRefusal(const SqlReader& pass, const WrittenKey& keyed, const Wr
   return {};
 }
 
+std::string Shown(std::string_view sql, size_t at) {
+  const size_t from = at < 20 ? 0 : at - 20;
+  std::string text(sql.substr(from, at + 20 - from));
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return text;
+}
+
+std::string StatementRefusal(const SqlReader& pass, std::string_view sql, size_t at,
+                             const std::string& what) {
+  return "Der Treiber (" + std::string(pass.name) +
+         ") liest die Anweisung vor der Datenbank mit eigenen Regeln: " + what + " (bei '" +
+         Shown(sql, at) +
+         "'). Bitte die Anweisung so schreiben, dass Literale, Namen und Kommentare fuer beide "
+         "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren)";
+}
+
 }  // namespace
+
+std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<SqlReader>& passes,
+                                   std::string_view sql) {
+  const std::vector<unsigned char> read = ByteKinds(engine, sql);
+  for (const SqlReader& pass : passes) {
+    const std::vector<unsigned char> driven = ByteKinds(pass, sql);
+    for (size_t i = 0; i < sql.size(); ++i) {
+      const TokenKind server = KindOf(read[i]);
+      const TokenKind driver = KindOf(driven[i]);
+      if (driver == TokenKind::kCode && server != TokenKind::kCode &&
+          pass.actsOn.find(sql[i]) != std::string_view::npos) {
+        return StatementRefusal(pass, sql, i,
+                                "er liest das Zeichen " + std::string(1, sql[i]) +
+                                    " als Teil der Anweisung und wuerde es umschreiben, die "
+                                    "Datenbank liest es in einem Literal, Namen oder Kommentar");
+      }
+    }
+  }
+  return {};
+}
 
 std::string DriverPassRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed,
                               const WrittenKey& neutral) {

@@ -1,6 +1,6 @@
 // Drivers read the statement before the server does, with scanners of their
 // own, and act on what they take for code: ODBC escapes in braces, parameter
-// markers, statement separators; some blank out comments. The key value as
+// markers, statement separators. The key value as
 // written into the text must be left alone by every such pass.
 #pragma once
 
@@ -23,9 +23,14 @@ struct WrittenKey {
 // for the report); empty where every pass leaves it alone. `neutral` is the
 // same statement with a key value that cannot move anything ("a" written the
 // same way): every byte after the key value must read under each pass as it
-// does there, and no byte of the key value may be code that the pass acts on,
-// or a comment.
+// does there, and no byte of the key value may be code that the pass acts on.
 std::string DriverPassRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed,
                               const WrittenKey& neutral);
+
+// Why a driver's pass would change the statement's own text where the engine
+// reads it otherwise (German, for the report): a character that it acts on
+// where the engine reads a literal, a name or a comment. Empty where none does.
+std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<SqlReader>& passes,
+                                   std::string_view sql);
 
 }  // namespace seltobat

@@ -341,7 +341,8 @@ Placed PlaceForEngine(std::string_view statement, size_t at, std::string_view ke
         std::string(before).append(Escaped(key, place.quote, place.backslashEscapes)).append(after),
         at, after.size(), place.place);
   }
-  if (!number) return Written(TextInCode(before, key, after, dialect), at, after.size(), place.place);
+  if (!number)
+    return Written(TextInCode(before, key, after, dialect), at, after.size(), place.place);
   // An empty key value that would join "--" with a blank into a comment to
   // MySQL is written as the empty text.
   if (place.place == Place::kCode && key.empty() && JoinsIntoComment(before, after)) {

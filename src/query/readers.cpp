@@ -77,6 +77,7 @@ SqlReader PsqlOdbc(bool standardStrings) {
   r.name = "psqlODBC";
   r.backslashEscapes = !standardStrings;
   r.escapeAfterUpperE = true;
+  r.doubledQuoteDropsPrefix = true;
   r.dollarQuotes = true;
   r.dollarTagsAlnum = true;
   r.nestedComments = true;

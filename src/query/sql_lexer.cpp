@@ -100,7 +100,7 @@ class Lexer {
   }
 
   // The closing quote of a body from j on; a doubled quote stands for itself.
-  size_t BodyEnd(size_t j, char quote, bool escapes) const {
+  size_t BodyEnd(size_t j, char quote, bool& escapes) const {
     while (j < text_.size()) {
       const char c = text_[j];
       if (escapes && c == '\\') {
@@ -110,6 +110,9 @@ class Lexer {
       if (c == quote) {
         if (At(j + 1) != quote) return j;
         ++j;
+        // Read as a literal that ends and one that begins after a quote, not
+        // after its prefix.
+        if (r_.doubledQuoteDropsPrefix) escapes = r_.backslashEscapes;
       }
       ++j;
     }

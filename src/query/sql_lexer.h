@@ -14,6 +14,7 @@ struct SqlReader {
   bool backslashEscapes = false;         // \ escapes in every '...' (and "..." strings)
   bool escapePrefixE = false;            // E'...' escapes (PostgreSQL; e too unless upper only)
   bool escapeAfterUpperE = false;        // psqlODBC: escapes in any '...' right after an E
+  bool doubledQuoteDropsPrefix = false;  // psqlODBC: after '' the prefix's escapes are gone
   bool bitPrefixes = false;              // B'...', X'...' never escape
   bool unicodePrefix = false;            // U&'...' never escapes
   bool doubleQuoteString = false;        // "..." is a literal (MySQL without ANSI_QUOTES)

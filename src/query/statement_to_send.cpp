@@ -1,5 +1,6 @@
 #include "query/statement_to_send.h"
 
+#include "query/driver_pass.h"
 #include "query/get_ini_values.h"
 #include "query/line_comments.h"
 #include "query/readers.h"
@@ -33,7 +34,13 @@ KeyedStatement StatementToSend(std::string_view statement, const std::vector<siz
              line != std::string_view::npos) {
     return {std::string(statement), {}, DisagreementReason(dialect, line)};
   }
-  return InsertKeyValue(WithLineFeeds(statement, places), key, dialect);
+  KeyedStatement sent = InsertKeyValue(WithLineFeeds(statement, places), key, dialect);
+  if (dialect.engine == Engine::kUnknown || !sent.refusal.empty()) return sent;
+  // The statement's own text must reach the engine as the engine reads it.
+  std::string refusal =
+      DriverStatementRefusal(EngineReader(dialect), DriverReaders(dialect), sent.sql);
+  if (!refusal.empty()) return {WithLineFeeds(statement, places), {}, std::move(refusal)};
+  return sent;
 }
 
 bool SettingsMatter(std::string_view statement, const std::vector<size_t>& lineEnds,

@@ -119,10 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "{fn UCASE(abc)}",
                    ""},
         // Connector/ODBC reads -- as a comment without a blank after it.
-        ReaderCase{"dashesWithoutBlankMaria",
-                   "maria",
-                   {"SELECT name FROM customer WHERE kdnr > 0--' AND name = '$parm01'"},
-                   "O'Brien",
+        // After a doubled quote psqlODBC forgets the E of E'...': the escaped
+        // quote ends its literal, and it rewrites the statement's own text.
+        ReaderCase{"doubledQuoteInEscapeStringPg",
+                   "pg_default",
+                   {"SELECT name FROM customer WHERE (E' {fn UCASE(''x\\')};' = "
+                    "E' {fn UCASE(''x\\')};' OR 1 = 1) AND $parm01 = kdnr"},
+                   "124",
                    23,
                    "",
                    kDriverReason},

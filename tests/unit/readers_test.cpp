@@ -32,11 +32,20 @@ Lines Join(const std::vector<std::string>& lines) {
   return joined;
 }
 
+// Each engine through the driver it is reached with here.
 Dialect EngineNamed(const std::string& name) {
-  if (name == "sqlite") return DialectOf("SQLite", std::nullopt);
-  if (name == "pg") return DialectOf("PostgreSQL", "on");
-  if (name == "maria") return DialectOf("MariaDB", "STRICT_TRANS_TABLES", "10.11.000006");
-  return DialectOf("Firebird", std::nullopt);
+  Dialect dialect = DialectOf("Firebird", std::nullopt);
+  if (name == "sqlite") {
+    dialect = DialectOf("SQLite", std::nullopt);
+    dialect.driver = Driver::kSqliteOdbc;
+  } else if (name == "pg") {
+    dialect = DialectOf("PostgreSQL", "on");
+    dialect.driver = Driver::kPsqlOdbc;
+  } else if (name == "maria") {
+    dialect = DialectOf("MariaDB", "STRICT_TRANS_TABLES", "10.11.000006");
+    dialect.driver = Driver::kMariaDbOdbc;
+  }
+  return dialect;
 }
 
 struct LineCase {
