@@ -67,6 +67,19 @@ std::string StatementRefusal(const SqlReader& pass, std::string_view sql, size_t
          "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren)";
 }
 
+bool IsComment(TokenKind kind) {
+  return kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment;
+}
+
+// Whether the pass reads several statements: a ";" in code with more after it.
+bool SeveralStatements(const std::vector<unsigned char>& kinds, std::string_view sql) {
+  const size_t last = sql.find_last_not_of(" \t\r\n\f;");
+  for (size_t i = 0; i < sql.size() && last != std::string_view::npos && i < last; ++i) {
+    if (sql[i] == ';' && KindOf(kinds[i]) == TokenKind::kCode) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<SqlReader>& passes,
@@ -83,6 +96,15 @@ std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<Sq
                                 "er liest das Zeichen " + std::string(1, sql[i]) +
                                     " als Teil der Anweisung und wuerde es umschreiben, die "
                                     "Datenbank liest es in einem Literal, Namen oder Kommentar");
+      }
+    }
+    if (!pass.blanksCommentsOfSeveral || !SeveralStatements(driven, sql)) continue;
+    for (size_t i = 0; i < sql.size(); ++i) {
+      if (IsComment(KindOf(driven[i])) && !IsComment(KindOf(read[i])) &&
+          static_cast<unsigned char>(sql[i]) > ' ') {
+        return StatementRefusal(pass, sql, i,
+                                "er sendet mehrere Anweisungen ohne ihre Kommentare und entfernt "
+                                "so Text, den die Datenbank als Teil der Anweisung liest");
       }
     }
   }

@@ -88,7 +88,7 @@ SqlReader PsqlOdbc(bool standardStrings) {
 // MariaDB Connector/ODBC: '...', "..." and `...`, escapes unless the server
 // says NO_BACKSLASH_ESCAPES ("..." neither under ANSI_QUOTES); a quote that
 // never closes is not a literal; --, # and /* */ comments, -- with no blank.
-// Acts on ? and ;.
+// Acts on ? and ;; a text of several statements goes with its comments blanked.
 SqlReader MariaDbOdbc(bool backslashEscapes, bool ansiQuotes) {
   SqlReader r;
   r.name = "MariaDB Connector/ODBC";
@@ -98,6 +98,7 @@ SqlReader MariaDbOdbc(bool backslashEscapes, bool ansiQuotes) {
   r.unterminatedQuoteIsCode = true;
   r.hashComments = true;
   r.actsOn = "?;";
+  r.blanksCommentsOfSeveral = true;
   return r;
 }
 

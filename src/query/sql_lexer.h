@@ -37,6 +37,7 @@ struct SqlReader {
   bool executableComments = false;  // /*! ... */ and /*M! ... */ hold code
   // What a driver acts on where it reads code: escapes, markers, separators.
   std::string_view actsOn;
+  bool blanksCommentsOfSeveral = false;  // sends several statements with comments blanked
 };
 
 enum class TokenKind {
