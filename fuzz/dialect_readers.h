@@ -25,7 +25,8 @@
 //   sqlite     [names], `names`, "..." names, /* */ that do not nest, x'...'
 //              that ends at the first quote, and the variables $name(...),
 //              @name(...), :name(...), #name(...) whose brackets hold any byte
-//              but a blank
+//              but a blank (its driver refuses a statement with a variable
+//              that nothing is bound to)
 //   sqlserver  [names] with ]] inside, nested /* */ comments
 //   oracle     q'[...]' and nq'...' quoting, /* */ that do not nest
 #pragma once
@@ -266,9 +267,11 @@ inline size_t IntroducedQuote(const Dialect& d, std::string_view sql, size_t i) 
 }
 
 // `refused`, where given, is set to where the first token begins that the
-// server refuses, so that it runs nothing from there on (npos where none):
-// PostgreSQL's $ that begins neither a dollar quote nor $1, and a dollar
-// quote or $1 with a $ right after it; SQLite's unfinished variables.
+// server or its driver refuses, so that nothing runs from there on (npos
+// where none): PostgreSQL's $ that begins neither a dollar quote nor $1,
+// constants side by side, a number or $1 with a letter glued to it, bad bit
+// strings; MariaDB's and SQLite's bad x'...' and b'...'; SQLite's variables,
+// to which nothing is bound.
 inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
                                     size_t* refused = nullptr) {
   using detail::ClosingQuote;
@@ -413,9 +416,15 @@ inline std::vector<ReadByte> ReadAs(const Dialect& d, std::string_view sql,
         }
       }
     } else if (d.tclVariables && !glued && (c == '$' || c == '@' || c == ':' || c == '#')) {
+      // A variable; nothing is bound to it, so the driver refuses the
+      // statement ("parameter marker count incorrect"), as SQLite refuses
+      // one that is not finished.
       bool legal = true;
       end = detail::TclVariableEnd(sql, i, legal);
-      if (!legal) refuse(i);
+      refuse(i);
+    } else if (d.tclVariables && c == '?') {
+      while (Digit(at(end))) ++end;
+      refuse(i);
     } else if (c == '-' && at(i + 1) == '-' &&
                (!d.dashCommentNeedsBlank || i + 2 >= sql.size() ||
                 static_cast<unsigned char>(sql[i + 2]) <= ' ' || sql[i + 2] == 127)) {
