@@ -119,15 +119,18 @@ class Lexer {
     return kNoEnd;
   }
 
-  // PostgreSQL: after a closing quote, white space that holds a line break
-  // (then also -- comments ended by one) and a quote continue the literal.
+  // PostgreSQL: after a closing quote, white space and -- comments that hold
+  // a line break, and a quote, continue the literal. A vertical tab is white
+  // space from PostgreSQL 16 on (an error before).
   size_t Continuation(size_t j) const {
     const auto newline = [](char c) { return c == '\n' || c == '\r'; };
-    while (At(j) == ' ' || At(j) == '\t' || At(j) == '\f') ++j;
-    if (!newline(At(j))) return kNoEnd;
+    bool lineBreak = false;
     for (;;) {
       const char c = At(j);
-      if (c == ' ' || c == '\t' || c == '\f' || newline(c)) {
+      if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+        ++j;
+      } else if (newline(c)) {
+        lineBreak = true;
         ++j;
       } else if (c == '-' && At(j + 1) == '-') {
         size_t k = j + 2;
@@ -135,7 +138,7 @@ class Lexer {
         if (k >= text_.size()) return kNoEnd;
         j = k;
       } else {
-        return c == '\'' ? j : kNoEnd;
+        return c == '\'' && lineBreak ? j : kNoEnd;
       }
     }
   }

@@ -207,12 +207,14 @@ class Reader {
     bool lineBreak = false;
     while (j < at_) {
       const int c = At(j);
-      if (c == ' ' || c == '\t' || c == '\f') {
+      // A vertical tab is white space from PostgreSQL 16 on, an error before.
+      if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
         ++j;
       } else if (c == '\n' || c == '\r') {
         lineBreak = true;
         ++j;
-      } else if (c == '-' && At(j + 1) == '-' && lineBreak) {
+      } else if (c == '-' && At(j + 1) == '-') {
+        // A comment may stand before the line break too.
         while (j < at_ && At(j) != '\n' && At(j) != '\r') ++j;
       } else {
         return c == '\'' && lineBreak ? j : std::string_view::npos;

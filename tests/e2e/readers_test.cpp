@@ -164,6 +164,17 @@ INSTANTIATE_TEST_SUITE_P(
                         ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// PostgreSQL continues a literal across a line break, comments before it
+// included, in the first part's reading: here with escapes.
+const std::vector<std::string> kContinued = {"SELECT E'' -- erster Teil", "'\\'$parm01' AS v"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Continued, Readers,
+    testing::Values(ReaderCase{"continuedAfterCommentPg", "pg", kContinued, "abc", 0, "'abc", ""},
+                    ReaderCase{"quoteContinuedAfterCommentPg", "pg", kContinued,
+                               ", 1 AS injected, '", 23, "", kDriverReason}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 INSTANTIATE_TEST_SUITE_P(
     EarlierStatements, Readers,
     testing::Values(ReaderCase{"setBeforeTextMaria",
