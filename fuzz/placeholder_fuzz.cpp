@@ -189,6 +189,11 @@ const std::vector<Engine>& Engines() {
        seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES"))},
       {"mysql_ansi",
        seltobat::DialectOf("MariaDB", std::string("STRICT_TRANS_TABLES,ANSI_QUOTES"))},
+      {"mysql_mssql",
+       seltobat::DialectOf("MariaDB",
+                           std::string("PIPES_AS_CONCAT,ANSI_QUOTES,IGNORE_SPACE,MSSQL,"
+                                       "NO_KEY_OPTIONS,NO_TABLE_OPTIONS,NO_FIELD_OPTIONS"),
+                           "10.11.000019")},
       {"postgres", seltobat::DialectOf("PostgreSQL", std::string("on"))},
       {"postgres_nonstandard", seltobat::DialectOf("PostgreSQL", std::string("off"))},
       {"sqlite", seltobat::DialectOf("SQLite", std::nullopt)},
