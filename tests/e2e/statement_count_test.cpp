@@ -278,6 +278,17 @@ std::optional<Statements> Beyond(const Statements& ours, const Statements& their
   return left;
 }
 
+// The questions among the statements the tool sent beyond the bare client's:
+// psqlODBC with UseDeclareFetch=1 runs a query in a cursor and closes it with
+// a statement of its own, which belongs to the query.
+size_t Questions(const Statements& asked) {
+  size_t count = 0;
+  for (const std::string& statement : asked) {
+    if (!statement.starts_with("close \"SQL_CUR")) ++count;
+  }
+  return count;
+}
+
 size_t PositionOf(const Statements& session, const std::string& marker) {
   for (size_t i = 0; i < session.size(); ++i) {
     if (session[i].find(marker) != std::string::npos) return i;
@@ -338,7 +349,7 @@ TEST_P(ServerStatements, AtMostOneQuestionBeforeTheStatementOfTheSection) {
     ASSERT_TRUE(asked) << "the driver's own statements differ\nbare client:" << Listing(bare)
                        << "\ntool:" << Listing(tool);
     const size_t most = GetParam() == "sqlite" ? 0 : c.mostAsked;
-    EXPECT_LE(asked->size(), most) << "asked before the statement:" << Listing(*asked);
+    EXPECT_LE(Questions(*asked), most) << "asked before the statement:" << Listing(*asked);
     EXPECT_EQ(tool.size() - toolAt, bare.size() - bareAt)
         << "after the statement\nbare client:" << Listing(bare) << "\ntool:" << Listing(tool);
   }
