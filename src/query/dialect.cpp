@@ -41,7 +41,6 @@ constexpr std::string_view kModesWithoutEffect[] = {
     "STRICT_ALL_TABLES",
     "NO_ZERO_IN_DATE",
     "NO_ZERO_DATE",
-    "INVALID_DATES",
     "ALLOW_INVALID_DATES",
     "ERROR_FOR_DIVISION_BY_ZERO",
     "TRADITIONAL",

@@ -9,22 +9,31 @@ std::vector<size_t> CommentLineEnds(const SqlReader& reader, std::string_view st
   std::string text(statement);
   std::vector<size_t> places;
   LexState state;
+  state.lineEnds = &lineEnds;
   size_t pos = 0;
   size_t lastLiteral = std::string::npos;  // a literal that a line break may continue
   while (pos < text.size()) {
     const SqlToken token = NextToken(reader, text, pos, state);
     pos = token.end;
     if (token.kind == TokenKind::kLiteral && token.quote == '\'') lastLiteral = token.begin;
-    if (token.kind != TokenKind::kLineComment) continue;
-    const auto inside = std::upper_bound(lineEnds.begin(), lineEnds.end(), token.begin);
-    if (inside == lineEnds.end() || *inside >= token.end) continue;
-    text[*inside] = '\n';  // the comment ends here; what follows is read anew
-    places.push_back(*inside);
-    pos = *inside;
+    size_t place = std::string::npos;
+    if (state.lineEndInComment != std::string::npos) {
+      // A comment between the parts of a literal that a line break continues.
+      place = state.lineEndInComment;
+      state.lineEndInComment = std::string::npos;
+    } else if (token.kind == TokenKind::kLineComment) {
+      const auto inside = std::upper_bound(lineEnds.begin(), lineEnds.end(), token.begin);
+      if (inside != lineEnds.end() && *inside < token.end) place = *inside;
+    }
+    if (place == std::string::npos) continue;
+    text[place] = '\n';  // the comment ends here; what follows is read anew
+    places.push_back(place);
+    pos = place;
     // With the line break, the literal before the comment may go on after it.
     if (reader.literalContinuation && lastLiteral != std::string::npos) pos = lastLiteral;
     lastLiteral = std::string::npos;
   }
+  std::sort(places.begin(), places.end());
   return places;
 }
 

@@ -1,5 +1,7 @@
 #include "query/sql_lexer.h"
 
+#include <algorithm>
+
 namespace seltobat {
 namespace {
 
@@ -24,8 +26,8 @@ class Lexer {
       state.executable = false;
       return {TokenKind::kExecutable, pos, pos + 2};
     }
-    if (c == '\'') return Literal(pos);
-    if (c == '"') return r_.doubleQuoteString ? Literal(pos) : Quoted(pos, '"', true);
+    if (c == '\'') return Literal(pos, state);
+    if (c == '"') return r_.doubleQuoteString ? Literal(pos, state) : Quoted(pos, '"', true);
     if (c == '`' && r_.backticks) return Quoted(pos, '`', true);
     if (c == '[' && r_.brackets) return Quoted(pos, ']', r_.bracketsDoubled);
     if (c == '$' && r_.dollarQuotes && DollarMayOpen(pos)) return Dollar(pos);
@@ -68,7 +70,7 @@ class Lexer {
     return true;
   }
 
-  SqlToken Literal(size_t pos) const {
+  SqlToken Literal(size_t pos, LexState& state) const {
     const char quote = text_[pos];
     const std::string_view word = WordBefore(pos);
     bool escapes = r_.backslashEscapes;
@@ -90,7 +92,7 @@ class Lexer {
       const size_t close = BodyEnd(j, quote, escapes);
       if (close == kNoEnd) return Unclosed(token);
       j = close + 1;
-      const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j) : kNoEnd;
+      const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j, state) : kNoEnd;
       if (more == kNoEnd) break;
       j = more + 1;
     }
@@ -122,7 +124,7 @@ class Lexer {
   // PostgreSQL: after a closing quote, white space and -- comments that hold
   // a line break, and a quote, continue the literal. A vertical tab is white
   // space from PostgreSQL 16 on (an error before).
-  size_t Continuation(size_t j) const {
+  size_t Continuation(size_t j, LexState& state) const {
     const auto newline = [](char c) { return c == '\n' || c == '\r'; };
     bool lineBreak = false;
     for (;;) {
@@ -135,6 +137,13 @@ class Lexer {
       } else if (c == '-' && At(j + 1) == '-') {
         size_t k = j + 2;
         while (k < text_.size() && !newline(text_[k])) ++k;
+        if (state.lineEnds) {
+          const auto end = std::upper_bound(state.lineEnds->begin(), state.lineEnds->end(), j);
+          if (end != state.lineEnds->end() && *end < k) {
+            state.lineEndInComment = *end;
+            return kNoEnd;
+          }
+        }
         if (k >= text_.size()) return kNoEnd;
         j = k;
       } else {

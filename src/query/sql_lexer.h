@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace seltobat {
 
@@ -61,6 +62,12 @@ struct SqlToken {
 // What the lexer carries from one token to the next.
 struct LexState {
   bool executable = false;  // inside /*! ... */
+  // Where the caller ends lines that end in a comment (sorted); a comment in
+  // the white space that continues a literal across a line break ends there
+  // too. The first such place met is noted, and the literal read as ending
+  // before it.
+  const std::vector<size_t>* lineEnds = nullptr;
+  size_t lineEndInComment = std::string_view::npos;
 };
 
 // The token that starts at pos (pos < text.size()).

@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "pg",
                  {"SELECT 'a'", "-- x", "'b' FROM t"},
                  " SELECT 'a' -- x\n'b' FROM t "},
+        // A comment in the white space that would continue a literal across
+        // a line break (here a CR later on) ends at its line too.
+        LineCase{"commentInContinuationPg",
+                 "pg",
+                 {"SELECT 'a' -- x", "AND b LIKE 'c'\r'd'"},
+                 " SELECT 'a' -- x\nAND b LIKE 'c'\r'd' "},
         // Where the engine is unknown, every reading must agree.
         LineCase{"unknownAgree", "unknown", {"SELECT a -- x", "FROM t"}, " SELECT a -- x\nFROM t "},
         LineCase{"unknownHash", "unknown", {"SELECT a # x", "FROM t"}, ""},
