@@ -128,8 +128,10 @@ bool BackslashTrails(std::string_view charset) {
 std::string SettingQuery(std::string_view dbmsName) {
   switch (EngineOf(dbmsName)) {
     case Engine::kPostgres:
-      return "SELECT current_setting('standard_conforming_strings'), "
-             "current_setting('client_encoding')";
+      // Not SELECT: psqlODBC with UseDeclareFetch=1 would run that in a
+      // cursor of its own, a statement more to open and one to close it.
+      return "VALUES (current_setting('standard_conforming_strings'), "
+             "current_setting('client_encoding'))";
     case Engine::kMysql:
       return "SELECT @@SESSION.sql_mode, @@SESSION.character_set_client";
     default:
