@@ -45,19 +45,6 @@ constexpr size_t kKeysPerStatement = 4;
 constexpr size_t kMostFilesWritten = 100;
 constexpr size_t kMostReported = 25;
 
-std::string Shown(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-  }
-  return "'" + shown + "'";
-}
-
-std::string Describe(const Outcome& outcome) {
-  return "status " + std::to_string(outcome.status) + ", console " + Shown(outcome.out) +
-         ", batch file " + Shown(outcome.bat);
-}
-
 std::string Listing(const CorpusCase& c) {
   std::string text = c.backend + ":\n";
   for (size_t i = 0; i < c.lines.size(); ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "injection_corpus.h"
+#include "injection_judge.h"
 #include "testenv.h"
 
 namespace seltobat::test {
@@ -137,37 +138,7 @@ Reading ReadingOf(const std::string& backend) {
 }
 
 std::string DataLiteral(const Reading& reading, const std::string& text) {
-  const bool maria = reading.engine == "maria";
-  std::vector<std::string> parts;
-  std::string quoted;
-  bool open = false;
-  const auto flush = [&] {
-    if (open) parts.push_back("'" + quoted + "'");
-    quoted.clear();
-    open = false;
-  };
-  for (char c : text) {
-    if (c == '\n' || c == '\r') {
-      flush();
-      const std::string code = c == '\n' ? "10" : "13";
-      parts.push_back(reading.engine == "pg" ? "chr(" + code + ")"
-                      : maria                ? "char(" + code + " USING utf8mb4)"
-                                             : "char(" + code + ")");
-      continue;
-    }
-    open = true;
-    if (c == '\'') quoted += '\'';
-    if (c == '\\' && reading.backslashEscapes) quoted += '\\';
-    quoted += c;
-  }
-  flush();
-  if (parts.empty()) return "''";
-  if (parts.size() == 1) return parts.front();
-  std::string joined;
-  for (const std::string& part : parts) {
-    joined += (joined.empty() ? "" : maria ? ", " : " || ") + part;
-  }
-  return maria ? "concat(" + joined + ")" : "(" + joined + ")";
+  return test::DataLiteral(reading.engine, reading.backslashEscapes, text);
 }
 
 namespace {

@@ -22,11 +22,9 @@ bool BackslashEscapes(const std::string& backend) {
          (EngineOf(backend) == "maria" && backend.find("nbe") == std::string::npos);
 }
 
-// One text literal of the data source's dialect: quotes doubled (backslashes
-// too where they escape), line breaks as character functions so that the
-// statement stays on one line of the query definition.
-std::string TextLiteral(const std::string& backend, const std::string& text) {
-  const std::string engine = EngineOf(backend);
+}  // namespace
+
+std::string DataLiteral(const std::string& engine, bool backslashEscapes, const std::string& text) {
   std::vector<std::string> parts;
   std::string quoted;
   const auto flush = [&] {
@@ -42,7 +40,7 @@ std::string TextLiteral(const std::string& backend, const std::string& text) {
                                           : "char(" + code + ")");
     } else {
       if (c == '\'') quoted += '\'';
-      if (c == '\\' && BackslashEscapes(backend)) quoted += '\\';
+      if (c == '\\' && backslashEscapes) quoted += '\\';
       quoted += c;
     }
   }
@@ -54,6 +52,25 @@ std::string TextLiteral(const std::string& backend, const std::string& text) {
     joined += (joined.empty() ? "" : engine == "maria" ? ", " : " || ") + part;
   }
   return engine == "maria" ? "concat(" + joined + ")" : "(" + joined + ")";
+}
+
+std::string Shown(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+  }
+  return "'" + shown + "'";
+}
+
+std::string Describe(const Outcome& outcome) {
+  return "status " + std::to_string(outcome.status) + ", console " + Shown(outcome.out) +
+         ", batch file " + Shown(outcome.bat);
+}
+
+namespace {
+
+std::string TextLiteral(const std::string& backend, const std::string& text) {
+  return DataLiteral(EngineOf(backend), BackslashEscapes(backend), text);
 }
 
 // The template as the tool gets it.
@@ -90,20 +107,6 @@ std::string Reference(const std::string& engine, const Template& t, const std::s
       break;
   }
   return t.head + t.lead + t.open + t.inner + t.innerAfter + t.close + t.tail;
-}
-
-// A key value readable in a failure message.
-std::string Shown(const std::string& text) {
-  std::string shown;
-  for (char c : text) {
-    shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-  }
-  return "'" + shown + "'";
-}
-
-std::string Describe(const Outcome& outcome) {
-  return "status " + std::to_string(outcome.status) + ", console " + Shown(outcome.out) +
-         ", batch file " + Shown(outcome.bat);
 }
 
 // Runs a section and checks what no run may print.

@@ -39,6 +39,17 @@ class CaseRunner {
                       const std::string& key) = 0;
 };
 
+// One text literal of the engine ("sqlite", "pg", "maria"): quotes doubled
+// (backslashes too where they escape), line breaks as character functions so
+// that a statement stays on one line of the query definition.
+std::string DataLiteral(const std::string& engine, bool backslashEscapes, const std::string& text);
+
+// A text readable in a failure message, between quotes.
+std::string Shown(const std::string& text);
+
+// A run's outcome for a failure message.
+std::string Describe(const Outcome& outcome);
+
 // Every key value of the template's kind (hostile, or those that test a
 // reading) with template t on a data source (a backend's name, TestEnv::Named).
 void JudgeTemplate(const std::string& backend, const Template& t, CaseRunner& runner);
