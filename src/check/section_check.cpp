@@ -9,6 +9,7 @@
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 #include "query/line_comments.h"
+#include "query/placeholder.h"
 #include "query/readers.h"
 
 namespace seltobat {
@@ -39,11 +40,6 @@ struct KeyKind {
 constexpr KeyKind kNumberKey{"Zahl", "1"};
 constexpr KeyKind kTextKey{"Text", "x"};
 constexpr KeyKind kQuoteKey{"Text mit '", "x'y"};
-
-bool HasPlaceholder(const std::string& statement) {
-  const size_t at = statement.find("$parm");
-  return at != std::string::npos && statement.compare(at, 7, "$parm01") == 0;
-}
 
 std::string Handling(const KeyedVariant& variant, const std::string& statement) {
   if (!variant.refusal.empty()) return "abgewiesen";

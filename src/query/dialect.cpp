@@ -175,17 +175,6 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
   return dialect;
 }
 
-std::string CharsetQuery(std::string_view dbmsName) {
-  switch (EngineOf(dbmsName)) {
-    case Engine::kPostgres:
-      return "SHOW client_encoding";
-    case Engine::kMysql:
-      return "SELECT @@SESSION.character_set_client";
-    default:
-      return {};
-  }
-}
-
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset) {
   dialect.clientCharset = charset.value_or("");
   dialect.backslashTrailBytes = !charset || BackslashTrails(*charset);

@@ -52,10 +52,6 @@ std::string SettingQuery(std::string_view dbmsName);
 Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& setting,
                   std::string_view dbmsVersion = {});
 
-// The statement that gives the character set in which the server reads what
-// the client sends; empty for an engine that reads bytes as they are.
-std::string CharsetQuery(std::string_view dbmsName);
-
 // Notes the client's character set (nothing where it could not be read, which
 // counts as one whose characters may end in a backslash).
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset);

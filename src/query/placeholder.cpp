@@ -380,12 +380,15 @@ KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::strin
 
 }  // namespace
 
+bool HasPlaceholder(std::string_view statement) {
+  const size_t at = statement.find("$parm");
+  return at != std::string_view::npos && statement.substr(at, kPlaceholder.size()) == kPlaceholder;
+}
+
 KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
                               const Dialect& dialect) {
+  if (!HasPlaceholder(statement)) return {std::string(statement), {}, {}};
   const size_t at = statement.find("$parm");
-  if (at == std::string_view::npos || statement.substr(at, kPlaceholder.size()) != kPlaceholder) {
-    return {std::string(statement), {}, {}};
-  }
   if (dialect.engine != Engine::kUnknown) return InsertForEngine(statement, at, key, dialect);
 
   const std::string_view before = statement.substr(0, at);

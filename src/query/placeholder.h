@@ -25,6 +25,9 @@ struct KeyedStatement {
 // keyword (a key value "kdnr" in "kdnr = $parm01" matches every row).
 bool IsPlainNumber(std::string_view key);
 
+// Whether the statement has the placeholder: its first "$parm" reads "$parm01".
+bool HasPlaceholder(std::string_view statement);
+
 // Only the first "$parm" counts, and only when it reads "$parm01". An empty
 // key value or a plain number (optional sign, digits, at most one ".") is
 // pasted, with a blank where it would join with the statement into a comment

@@ -18,11 +18,6 @@ std::string DisagreementReason(const Dialect& dialect, size_t line) {
          "Anweisung gehoeren, ist nicht sicher. Bitte den Kommentar als /* ... */ schreiben";
 }
 
-bool HasPlaceholder(std::string_view statement) {
-  const size_t at = statement.find("$parm");
-  return at != std::string_view::npos && statement.substr(at, 7) == "$parm01";
-}
-
 }  // namespace
 
 KeyedStatement StatementToSend(std::string_view statement, const std::vector<size_t>& lineEnds,
