@@ -148,7 +148,8 @@ def seltobat_no_fsync(src, section, key):
 
 def floor(src, section, key):
     sql = STATEMENTS[section].format(key=key)
-    return Cmd(["./floor", src.dsn, src.user, src.password, sql])
+    # Writes its file as durably as the tool writes the batch file.
+    return Cmd(["./floor", "-o", f"floor_{src.id}.txt", src.dsn, src.user, src.password, sql])
 
 
 def floor_prefix(src, section, key):
@@ -462,7 +463,9 @@ def write_report(load_start, load_end, seconds, total):
       "take turns with the other comparisons.")
     w("- `floor` is `bench/floor.cpp`: connect through ODBC, run the statement (no row limit, "
       "as the tool), "
-      "fetch one row, read its columns as text, disconnect. `isql` is unixODBC's `isql -b -d,` "
+      "fetch one row, read its columns as text, write them to a file as the tool writes the "
+      "batch file (a temporary file flushed with `fsync`, renamed over the target, the folder "
+      "flushed), disconnect. `isql` is unixODBC's `isql -b -d,` "
       "(batch mode) on the same data source and statement; it prints every row.")
     w("- Data source `PostgreSQL, UseDeclareFetch=0` is the same server with psqlODBC's default, "
       "which reads the whole result into client memory. No target applies to it; it is there "
