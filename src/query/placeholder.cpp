@@ -1,133 +1,18 @@
 #include "query/placeholder.h"
 
+#include "query/cautious_reading.h"
 #include "query/driver_pass.h"
 #include "query/earlier_statements.h"
+#include "query/key_place.h"
 #include "query/readers.h"
-#include "query/sql_reader.h"
 
 namespace seltobat {
 namespace {
 
 constexpr std::string_view kPlaceholder = "$parm01";
 
-enum class Context { kCode, kLiteral, kQuotedName, kLineComment, kBlockComment };
-
-struct Position {
-  Context context = Context::kCode;
-  size_t literalStart = 0;  // the opening quote, when inside a literal
-  // Every database reads the text scanned so far as this scan does. Once
-  // false, the scan's contexts are only a guess.
-  bool alike = true;
-};
-
 bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// What a character in code means in some database but not in others: a
-// dollar-quoted string (PostgreSQL), a quoted name in backticks or brackets
-// (MySQL, SQLite, SQL Server), a # comment (MySQL). A backslash differs
-// anywhere, in literals too (MySQL, PostgreSQL E'' or with standard strings off).
-bool DiffersInCode(char c) { return c == '$' || c == '`' || c == '[' || c == '#'; }
-
-// The lexical context at offset `at`, scanning from the start of the statement,
-// and whether every database reads the text up to there the same way. The scan
-// reads standard SQL; where databases differ it takes the reading that can
-// never put the key value into a literal that the database reads as code (a --
-// comment ends at a line feed only, /* */ comments nest), and marks the place.
-Position ContextAt(std::string_view sql, size_t at) {
-  Position position;
-  int depth = 0;  // of nested block comments
-  const auto charAt = [&](size_t i) { return i < sql.size() ? sql[i] : '\0'; };
-  for (size_t i = 0; i < at; ++i) {
-    const char c = sql[i];
-    const char next = charAt(i + 1);
-    if (c == '\\') position.alike = false;
-    switch (position.context) {
-      case Context::kCode:
-        if (DiffersInCode(c)) position.alike = false;
-        if (c == '\'') {
-          // E'...', N'...', q'...', X'...', _utf8'...', U&'...' mean different
-          // things, or nothing, to different databases.
-          if (i > 0 && (IsWordChar(sql[i - 1]) || sql[i - 1] == '&')) position.alike = false;
-          position = {Context::kLiteral, i, position.alike};
-        } else if (c == '"') {
-          position.context = Context::kQuotedName;
-        } else if (c == '-' && next == '-') {
-          // MySQL reads a comment only where a blank follows the two dashes.
-          const char after = charAt(i + 2);
-          if (after != ' ' && after != '\t' && after != '\n' && after != '\r') {
-            position.alike = false;
-          }
-          position.context = Context::kLineComment;
-          ++i;
-        } else if (c == '/' && next == '*') {
-          // MySQL runs what stands in /*! ... */ and MariaDB in /*M! ... */.
-          const char after = charAt(i + 2);
-          if (after == '!' || (after == 'M' && charAt(i + 3) == '!')) position.alike = false;
-          position.context = Context::kBlockComment;
-          depth = 1;
-          ++i;
-        }
-        break;
-      case Context::kLiteral:
-        if (c == '\'') {
-          if (next == '\'') {
-            ++i;  // '' stands for one quote inside the literal
-          } else {
-            position.context = Context::kCode;
-          }
-        }
-        break;
-      case Context::kQuotedName:
-        if (c == '"') position.context = Context::kCode;
-        break;
-      case Context::kLineComment:
-        if (c == '\r') position.alike = false;  // a line end to some, not to others
-        if (c == '\n') position.context = Context::kCode;
-        break;
-      case Context::kBlockComment:
-        if (c == '/' && next == '*') {
-          position.alike = false;  // only some databases nest comments
-          ++depth;
-          ++i;
-        } else if (c == '*' && next == '/') {
-          if (--depth == 0) position.context = Context::kCode;
-          ++i;
-        }
-        break;
-    }
-  }
-  return position;
-}
-
-// The closing quote of the literal that is open at `from`; npos when it never closes.
-size_t LiteralEnd(std::string_view sql, size_t from) {
-  for (size_t i = from; i < sql.size(); ++i) {
-    if (sql[i] != '\'') continue;
-    if (i + 1 < sql.size() && sql[i + 1] == '\'') {
-      ++i;
-    } else {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// Where a literal that opens at `quote` really begins: before a prefix glued
-// to its quote (N, E, B, X, Q, NQ, U&, or _ and a character set name), which
-// belongs to the literal. A word that is no such prefix (LIKE'x') is left alone.
-size_t LiteralPrefixStart(std::string_view sql, size_t quote) {
-  size_t start = quote;
-  while (start > 0 && (IsWordChar(sql[start - 1]) || sql[start - 1] == '&')) --start;
-  std::string word;
-  for (char c : sql.substr(start, quote - start)) word += Lower(c);
-  const bool prefix = word == "n" || word == "e" || word == "b" || word == "x" || word == "q" ||
-                      word == "nq" || word == "u&" ||
-                      (word.size() > 1 && word[0] == '_' && word.find('&') == std::string::npos);
-  return prefix ? start : quote;
 }
 
 }  // namespace
@@ -195,41 +80,16 @@ std::string Unescaped(std::string_view literalText) {
   return text;
 }
 
-// The closing delimiter of Oracle's q'X...X' quoting for an opening one.
-char QuoteClose(char open) {
-  switch (open) {
-    case '[':
-      return ']';
-    case '{':
-      return '}';
-    case '(':
-      return ')';
-    case '<':
-      return '>';
-    default:
-      return open;
-  }
-}
-
-// The literal open at the placeholder, key value included, as one parameter.
-// Its prefix goes with it; a q'[...]' literal gives the text between its
-// delimiters, taken as it stands.
-KeyedStatement BindLiteral(std::string_view statement, size_t literalStart, size_t at,
+// The '...' literal open at the placeholder, key value included, as one
+// parameter; `end` is its closing quote (npos: it runs to the end).
+KeyedStatement BindLiteral(std::string_view statement, size_t literalStart, size_t end, size_t at,
                            std::string_view key) {
-  size_t end = LiteralEnd(statement, at + kPlaceholder.size());
   if (end == std::string_view::npos) end = statement.size();
   std::string_view head = statement.substr(literalStart + 1, at - literalStart - 1);
   std::string_view tail =
       statement.substr(at + kPlaceholder.size(), end - at - kPlaceholder.size());
-  const size_t prefixStart = LiteralPrefixStart(statement, literalStart);
-  const char prefixEnd = prefixStart < literalStart ? Lower(statement[literalStart - 1]) : '\0';
-  std::string value;
-  if (prefixEnd == 'q' && !head.empty() && !tail.empty() && tail.back() == QuoteClose(head[0])) {
-    value.append(head.substr(1)).append(key).append(tail.substr(0, tail.size() - 1));
-  } else {
-    value.append(Unescaped(head)).append(key).append(Unescaped(tail));
-  }
-  std::string sql(statement.substr(0, prefixStart));
+  std::string value = Unescaped(head).append(key).append(Unescaped(tail));
+  std::string sql(statement.substr(0, literalStart));
   sql.append("?");
   if (end < statement.size()) sql.append(statement.substr(end + 1));
   return {std::move(sql), {std::move(value)}, {}};
@@ -393,8 +253,8 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
 
   const std::string_view before = statement.substr(0, at);
   const std::string_view after = statement.substr(at + kPlaceholder.size());
-  const Position position = ContextAt(statement, at);
-  const bool inLiteral = position.context == Context::kLiteral;
+  const CautiousPlace place = ReadCautiously(statement, at, kPlaceholder.size());
+  const bool inLiteral = place.inLiteral;
   const auto pasted = [&] {
     return KeyedStatement{std::string(before).append(key).append(after), {}, {}};
   };
@@ -404,7 +264,7 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
 
   if (key.empty() || IsPlainNumber(key)) {
     // In a literal that every database reads as one, the text is the key value's.
-    if (inLiteral && position.alike) return pasted();
+    if (inLiteral) return pasted();
     // An empty key value that would join the statement into a comment is
     // bound instead, where the driver decides what its place is.
     if (key.empty() && JoinsIntoComment(before, after)) return boundHere();
@@ -412,8 +272,7 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
   }
   // Text only where every database reads the whole statement alike: the
   // placeholder's place, and the end of a literal that is bound.
-  const std::string probe = std::string(before).append("0").append(after);
-  if (!position.alike || !ContextAt(probe, probe.size()).alike) {
+  if (!place.textAlike) {
     std::string reason = dialect.unknownWhy.empty()
                              ? std::string("seltobat kennt die Schreibweise der Datenbank nicht")
                              : dialect.unknownWhy;
@@ -430,7 +289,7 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
     const bool safeText =
         key.find_first_of(std::string_view("'\\\0{}?;", 7)) == std::string_view::npos;
     if (safeText) return pasted();
-    return BindLiteral(statement, position.literalStart, at, key);
+    return BindLiteral(statement, place.literalStart, place.literalEnd, at, key);
   }
   return boundHere();
 }

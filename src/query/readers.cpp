@@ -6,6 +6,7 @@ namespace {
 SqlReader Sqlite() {
   SqlReader r;
   r.name = "SQLite";
+  r.bitPrefixes = "x";
   r.backticks = true;
   r.brackets = true;
   return r;
@@ -16,7 +17,8 @@ SqlReader Postgres(bool standardStrings) {
   r.name = "PostgreSQL";
   r.backslashEscapes = !standardStrings;
   r.escapePrefixE = true;
-  r.bitPrefixes = true;
+  r.digitEscapes = true;
+  r.bitPrefixes = "bx";
   r.unicodePrefix = true;
   r.dollarQuotes = true;
   r.dollarAfterDigits = true;
@@ -31,7 +33,7 @@ SqlReader Mysql(bool backslashEscapes, bool ansiQuotes, bool brackets) {
   r.name = "MariaDB";
   r.backslashEscapes = backslashEscapes;
   r.doubleQuoteString = !ansiQuotes;
-  r.bitPrefixes = true;
+  r.bitPrefixes = "bx";
   r.backticks = true;
   r.brackets = brackets;
   r.bracketsDoubled = true;

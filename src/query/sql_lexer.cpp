@@ -11,6 +11,12 @@ char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A'
 
 bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 
+bool IsOctalByte(unsigned char c) { return c >= '0' && c <= '7'; }
+
+bool IsHexByte(unsigned char c) {
+  return IsDigitByte(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
 bool IsTagStartByte(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
 }
@@ -30,11 +36,13 @@ class Lexer {
     if (c == '"') return r_.doubleQuoteString ? Literal(pos, state) : Quoted(pos, '"', true);
     if (c == '`' && r_.backticks) return Quoted(pos, '`', true);
     if (c == '[' && r_.brackets) return Quoted(pos, ']', r_.bracketsDoubled);
-    if (c == '$' && r_.dollarQuotes && DollarMayOpen(pos)) return Dollar(pos);
+    if (c == '$' && r_.dollarQuotes && DollarMayOpen(pos)) return Dollar(pos, state);
     if (c == '#' && r_.hashComments) return LineComment(pos);
     if (c == '-' && next == '-' && r_.lineComments) {
       const auto after = static_cast<unsigned char>(At(pos + 2));
-      if (!r_.dashNeedsBlank || pos + 2 >= text_.size() || after <= ' ' || after == 127) {
+      const bool atEnd = pos + 2 >= text_.size();
+      if (!r_.dashNeedsBlank || (atEnd && !state.textContinues) ||
+          (!atEnd && (after <= ' ' || after == 127))) {
         return LineComment(pos);
       }
     }
@@ -74,22 +82,30 @@ class Lexer {
     const char quote = text_[pos];
     const std::string_view word = WordBefore(pos);
     bool escapes = r_.backslashEscapes;
+    LiteralPrefix prefix = LiteralPrefix::kNone;
+    const bool glued = !word.empty() || (pos > 0 && text_[pos - 1] == '&');
     if (quote == '\'') {
-      if (r_.escapePrefixE && WordIs(word, "e")) escapes = true;
+      if (r_.escapePrefixE && WordIs(word, "e")) prefix = LiteralPrefix::kEscapes;
       if (r_.escapeAfterUpperE && pos > 0 && text_[pos - 1] == 'E') escapes = true;
-      if (r_.bitPrefixes && (WordIs(word, "b") || WordIs(word, "x"))) escapes = false;
+      if (word.size() == 1 && r_.bitPrefixes.find(LowerByte(word[0])) != std::string_view::npos) {
+        prefix = LiteralPrefix::kBits;
+      }
       if (r_.unicodePrefix && pos >= 2 && text_[pos - 1] == '&' &&
           LowerByte(text_[pos - 2]) == 'u' && (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
-        escapes = false;
+        prefix = LiteralPrefix::kUnicode;
       }
       if (r_.qQuotes && (WordIs(word, "q") || WordIs(word, "nq")) && pos + 1 < text_.size()) {
-        return OracleQuote(pos);
+        SqlToken token = OracleQuote(pos);
+        token.glued = true;
+        return token;
       }
     }
-    SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, escapes, quote};
+    if (prefix == LiteralPrefix::kEscapes) escapes = true;
+    if (prefix == LiteralPrefix::kBits || prefix == LiteralPrefix::kUnicode) escapes = false;
+    SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, escapes, quote, prefix, glued};
     size_t j = pos + 1;
     for (;;) {
-      const size_t close = BodyEnd(j, quote, escapes);
+      const size_t close = BodyEnd(j, quote, escapes, state, token.cut);
       if (close == kNoEnd) return Unclosed(token);
       j = close + 1;
       const size_t more = r_.literalContinuation && quote == '\'' ? Continuation(j, state) : kNoEnd;
@@ -102,11 +118,13 @@ class Lexer {
   }
 
   // The closing quote of a body from j on; a doubled quote stands for itself.
-  size_t BodyEnd(size_t j, char quote, bool& escapes) const {
+  size_t BodyEnd(size_t j, char quote, bool& escapes, const LexState& state, bool& cut) const {
     while (j < text_.size()) {
       const char c = text_[j];
       if (escapes && c == '\\') {
-        j += 2;
+        const size_t length = EscapeLength(j);
+        if (j + length > text_.size() && state.textContinues) cut = true;
+        j += length;
         continue;
       }
       if (c == quote) {
@@ -119,6 +137,24 @@ class Lexer {
       ++j;
     }
     return kNoEnd;
+  }
+
+  // The bytes of the escape at j, as many as a complete one takes: more than
+  // the text holds where it ends inside one.
+  size_t EscapeLength(size_t j) const {
+    const unsigned char next = Byte(j + 1);
+    if (!r_.digitEscapes || j + 1 >= text_.size()) return 2;
+    const auto digits = [&](size_t from, size_t most, bool (*accepts)(unsigned char)) {
+      size_t k = from;
+      while (k < from + most && k < text_.size() && accepts(Byte(k))) ++k;
+      // Stopping at the end of the text, the escape may go on past it.
+      return (k == text_.size() ? from + most : k) - j;
+    };
+    if (IsOctalByte(next)) return digits(j + 1, 3, IsOctalByte);
+    if (next == 'x') return digits(j + 2, 2, IsHexByte);
+    if (next == 'u') return digits(j + 2, 4, IsHexByte);
+    if (next == 'U') return digits(j + 2, 8, IsHexByte);
+    return 2;
   }
 
   // PostgreSQL: after a closing quote, white space and -- comments that hold
@@ -198,12 +234,17 @@ class Lexer {
     return r_.dollarAfterDigits && IsDigitByte(Byte(start));
   }
 
-  SqlToken Dollar(size_t pos) const {
+  SqlToken Dollar(size_t pos, const LexState& state) const {
     size_t k = pos + 1;
     if (r_.dollarTagsAlnum) {
       while (IsDigitByte(Byte(k)) || (IsTagStartByte(Byte(k)) && Byte(k) != '_')) ++k;
     } else if (IsTagStartByte(Byte(k))) {
       while (IsTagStartByte(Byte(k)) || IsDigitByte(Byte(k))) ++k;
+    }
+    if (k >= text_.size() && state.textContinues) {
+      SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, false, '$'};
+      token.cut = true;
+      return token;
     }
     if (At(k) != '$' || k >= text_.size()) return Code(pos);
     const std::string_view tag = text_.substr(pos, k - pos + 1);

@@ -16,17 +16,18 @@ struct SqlReader {
   bool escapePrefixE = false;            // E'...' escapes (PostgreSQL; e too unless upper only)
   bool escapeAfterUpperE = false;        // psqlODBC: escapes in any '...' right after an E
   bool doubledQuoteDropsPrefix = false;  // psqlODBC: after '' the prefix's escapes are gone
-  bool bitPrefixes = false;              // B'...', X'...' never escape
-  bool unicodePrefix = false;            // U&'...' never escapes
-  bool doubleQuoteString = false;        // "..." is a literal (MySQL without ANSI_QUOTES)
-  bool backticks = false;                // `...` names
-  bool brackets = false;                 // [...] names
-  bool bracketsDoubled = false;          // ]] stands for ] inside [...]
-  bool dollarQuotes = false;             // $tag$...$tag$
-  bool dollarAfterDigits = false;        // a number right before $ does not take it in
-  bool dollarTagsAlnum = false;          // psqlODBC: tags of letters and digits only, in any order
-  bool qQuotes = false;                  // Oracle's q'[...]'
-  bool literalContinuation = false;      // '...' white space with a line break '...'
+  bool digitEscapes = false;         // \ooo, \xhh, \uXXXX, \UXXXXXXXX take as many digits as follow
+  std::string_view bitPrefixes;      // letters of prefixes for bits or hex: X'...' never escapes
+  bool unicodePrefix = false;        // U&'...' never escapes
+  bool doubleQuoteString = false;    // "..." is a literal (MySQL without ANSI_QUOTES)
+  bool backticks = false;            // `...` names
+  bool brackets = false;             // [...] names
+  bool bracketsDoubled = false;      // ]] stands for ] inside [...]
+  bool dollarQuotes = false;         // $tag$...$tag$
+  bool dollarAfterDigits = false;    // a number right before $ does not take it in
+  bool dollarTagsAlnum = false;      // psqlODBC: tags of letters and digits only, in any order
+  bool qQuotes = false;              // Oracle's q'[...]'
+  bool literalContinuation = false;  // '...' white space with a line break '...'
   bool unterminatedQuoteIsCode = false;  // a quote that never closes is one byte of code
   // Comments.
   bool lineComments = true;         // -- to the end of the line
@@ -50,18 +51,29 @@ enum class TokenKind {
   kExecutable,    // the mark that opens or closes an executable comment
 };
 
+// What the prefix glued to a literal's quote makes of it, in the reader's reading.
+enum class LiteralPrefix { kNone, kEscapes, kBits, kUnicode, kQuote };
+
 struct SqlToken {
   TokenKind kind = TokenKind::kCode;
-  size_t begin = 0;
+  size_t begin = 0;      // a literal at its quote, after any prefix
   size_t end = 0;        // one past the last byte
   bool open = false;     // runs to the end of the text unclosed
   bool escapes = false;  // a literal that reads \ as an escape
   char quote = 0;        // a literal's or name's opening quote ('$' for a dollar quote)
+  LiteralPrefix prefix = LiteralPrefix::kNone;
+  bool glued = false;  // a word or & stands right before a literal's quote
+  // The text stops inside an escape or a dollar quote's tag, which the bytes
+  // after it would continue (only where LexState::textContinues).
+  bool cut = false;
 };
 
 // What the lexer carries from one token to the next.
 struct LexState {
   bool executable = false;  // inside /*! ... */
+  // The text given stops where more follows that may not be read: its end
+  // closes no mark and counts as no blank.
+  bool textContinues = false;
   // Where the caller ends lines that end in a comment (sorted); a comment in
   // the white space that continues a literal across a line break ends there
   // too. The first such place met is noted, and the literal read as ending

@@ -1,7 +1,8 @@
-// Reads a statement as one engine reads it (SQLite, PostgreSQL with its
-// standard_conforming_strings, MySQL and MariaDB with their sql_mode) up to
-// the key value's placeholder: whether it stands in code, in a literal (and
-// which kind), in a quoted name or in a comment.
+// Where the key value's placeholder stands as the connected engine reads the
+// statement (its row of the readers' table under the session's settings): in
+// code, in a literal (and which kind), in a quoted name or in a comment, and
+// what may go there. Only the text before the placeholder is read: the bytes
+// after it are the key value's until it is written in.
 #pragma once
 
 #include <string>
