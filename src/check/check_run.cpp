@@ -14,6 +14,7 @@
 #include "common/text.h"
 #include "db/data_module.h"
 #include "db/describe.h"
+#include "db/driver_info.h"
 #include "db/set_db_usr.h"
 #include "platform/platform.h"
 #include "query/dialect.h"
@@ -85,7 +86,8 @@ int CheckSequence(int argc, const char* const* argv) {
   dm1.KARMODINE.LoginTimeout = timeouts.LoginTimeout;
   dm1.KARMODINE.Open();
   CheckTarget target{dm1, false, {}, LearnDialect(dm1.KARMODINE)};
-  target.describe = DescribesWithoutRunning(dm1.KARMODINE, target.noDescribeReason);
+  target.describe =
+      DescribesWithoutRunning(AskDriver(dm1.KARMODINE.handle()), target.noDescribeReason);
 
   std::vector<std::pair<std::string, bool>> checks;  // name, in the file
   if (wanted.empty()) {

@@ -6,6 +6,7 @@
 #include "check/tool_rules.h"
 #include "common/exit_status.h"
 #include "common/run_state.h"
+#include "common/text.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 #include "query/line_comments.h"
@@ -14,13 +15,6 @@
 
 namespace seltobat {
 namespace {
-
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 // One line for a report: a driver's message may span several.
 std::string OneLine(std::string text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/text.h"
 #include "platform/platform.h"
 
 namespace seltobat {
@@ -75,11 +76,8 @@ std::int32_t RecordNumber(std::string_view text) {
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
   constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = std::min(kLimit, value * 10 + (text[i] - '0'));
-  }
+  auto value = static_cast<std::int64_t>(LeadingDigits(text.substr(i), kLimit).value);
   value = negative ? -value : std::min(value, kLimit - 1);
   return static_cast<std::int32_t>(value);
 }

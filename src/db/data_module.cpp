@@ -3,24 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/connection_string.h"
+#include "db/driver_info.h"
 #include "db/read_column.h"
 #include "db/timeouts.h"
 
 namespace seltobat {
 namespace {
-
-// The password must not reach the console, even inside a driver's message.
-// Masking it in place would still show where it stands and what surrounds it
-// (with the login equal to the password, the user name gives it away), so a
-// message that holds it is withheld whole and only its SQLSTATE is shown.
-// The password is looked for also as a connection string holds it.
-std::string Masked(std::string text, const std::string& sqlstate, const std::string& secret) {
-  if (secret.empty() || (text.find(secret) == std::string::npos &&
-                         text.find(odbc::Braced(secret)) == std::string::npos)) {
-    return text;
-  }
-  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
-}
 
 // SQLConnect takes each text's length as a 16-bit number: a longer text is
 // refused, not cut or wrapped into another length.
@@ -88,6 +77,8 @@ ConnectSettings Database::Settings() const {
           ParamValue("OPEN MODE") == "READ ONLY"};
 }
 
+std::string Database::Secret() const { return ParamValue("PASSWORD"); }
+
 SQLHDBC Database::handle() const { return dbc_ ? dbc_->get() : SQL_NULL_HDBC; }
 
 void Database::Open() {
@@ -100,7 +91,7 @@ void Database::Open() {
     odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
     odbc::Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION,
                               reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                env, "SQLSetEnvAttr");
+                env, "SQLSetEnvAttr", password);
     odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
 
     // The engine settings that ODBC knows: autocommit and the open mode.
@@ -109,7 +100,7 @@ void Database::Open() {
                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
                               settings.autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
                           0),
-        dbc, "SQLSetConnectAttr");
+        dbc, "SQLSetConnectAttr", password);
 
     // A driver that ignores the attribute is bounded otherwise: by an option
     // of its own, or by the process's deadline.
@@ -117,7 +108,7 @@ void Database::Open() {
                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
     const int lockSeconds =
         StatementTimeout > 0 ? std::min(LoginTimeout, StatementTimeout) : LoginTimeout;
-    std::string options = odbc::ConnectionString(odbc::DriverOfDataSource(env.get(), dsn),
+    std::string options = odbc::ConnectionString(DriverOfDataSource(env.get(), dsn),
                                                  {dsn, user, password, LoginTimeout, lockSeconds});
     // The same limits whichever way the login goes.
     const SQLSMALLINT dsnLength = ConnectLength(dsn, "Der Name der Datenquelle");
@@ -132,31 +123,31 @@ void Database::Open() {
                      dsnLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
                      userLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
                      passwordLength),
-          dbc, "SQLConnect");
+          dbc, "SQLConnect", password);
     } else {
       // Every value in the string is braced, or a name without ODBC's special
       // characters, so none can add an attribute.
       odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(options.data()),
                                    static_cast<SQLSMALLINT>(options.size()), nullptr, 0, nullptr,
                                    SQL_DRIVER_NOPROMPT),
-                  dbc, "SQLDriverConnect");
+                  dbc, "SQLDriverConnect", password);
     }
     if (StatementTimeout > 0) {
       odbc::Handle probe(SQL_HANDLE_STMT, dbc.get());
       if (!odbc::SetQueryTimeout(probe.get(), StatementTimeout)) {
-        odbc::BoundSessionStatements(dbc.get(), StatementTimeout);
+        odbc::BoundSessionStatements(dbc.get(), AskDriver(dbc.get()), StatementTimeout);
       }
     }
 
     if (settings.readOnly) {
       odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
                                     reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
-                  dbc, "SQLSetConnectAttr");
+                  dbc, "SQLSetConnectAttr", password);
     }
     env_ = std::move(env);
     dbc_ = std::move(dbc);
   } catch (const DatabaseError& error) {
-    throw ConnectError(Masked(error.what(), error.sqlstate(), password), error.sqlstate());
+    throw ConnectError(error.what(), error.sqlstate());
   }
 }
 
@@ -166,13 +157,10 @@ std::optional<DatabaseError> Database::Disconnect() {
   if (dbc_) {
     const SQLRETURN rc = SQLDisconnect(dbc_->get());
     if (!SQL_SUCCEEDED(rc)) {
-      std::string sqlstate;
-      std::string text = odbc::Diagnostics(SQL_HANDLE_DBC, dbc_->get(), &sqlstate);
-      if (text.empty()) {
-        text = "SQLDisconnect fehlgeschlagen (ODBC-Rueckgabewert " + std::to_string(rc) + ")";
-      }
-      text = Masked(text, sqlstate, ParamValue("PASSWORD"));
-      failure.emplace(text, sqlstate, kStatusUnexpected,
+      const DatabaseError error =
+          odbc::Failure(rc, SQL_HANDLE_DBC, dbc_->get(), "SQLDisconnect", Secret());
+      const std::string text = error.what();
+      failure.emplace(text, error.sqlstate(), kStatusUnexpected,
                       "Exception bei Datenbank Disconnect\n" + text + "\n\n");
     }
   }
@@ -196,6 +184,8 @@ Query::~Query() {
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
+// Closing the cursor is cleanup on the way out or before the next run: a
+// driver that fails to close it loses nothing, and freeing the handle ends it.
 void Query::Close() {
   if (stmt_ && active_) SQLFreeStmt(stmt_->get(), SQL_CLOSE);
   active_ = false;
@@ -250,7 +240,7 @@ void Query::Prepare() {
   try {
     odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                            static_cast<SQLINTEGER>(text.size())),
-                stmt, "SQLPrepare");
+                stmt, "SQLPrepare", database_.Secret());
   } catch (const DatabaseError& error) {
     Rethrow(error, start);
   }
@@ -281,7 +271,7 @@ void Query::Open() {
   Close();
   CheckMarkers();
   const odbc::Handle& stmt = *stmt_;
-  SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS);
+  odbc::Check(SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS), stmt, "SQLFreeStmt", database_.Secret());
   paramLengths_.assign(Params.size(), 0);
   for (size_t i = 0; i < Params.size(); ++i) {
     std::string& value = Params[i];
@@ -290,23 +280,24 @@ void Query::Open() {
         SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
                          SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
                          static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
-        stmt, "SQLBindParameter");
+        stmt, "SQLBindParameter", database_.Secret());
   }
   const auto start = std::chrono::steady_clock::now();
   SQLSMALLINT columns = 0;
   try {
     SQLRETURN rc = SQLExecute(stmt.get());
-    if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute");
+    const std::string secret = database_.Secret();
+    if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute", secret);
     // Results before the first with columns (row counts of SET, of procedures
     // without SET NOCOUNT ON, of the statements before a SELECT) are passed
     // over, as ODBC clients do.
     resultsPassedOver_ = 0;
     for (;;) {
-      odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols");
+      odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols", secret);
       if (columns > 0) break;
       rc = SQLMoreResults(stmt.get());
       if (rc == SQL_NO_DATA) break;
-      odbc::Check(rc, stmt, "SQLMoreResults");
+      odbc::Check(rc, stmt, "SQLMoreResults", secret);
       ++resultsPassedOver_;
     }
   } catch (const DatabaseError& error) {
@@ -328,7 +319,7 @@ bool Query::FindFirst() {
   SQLRETURN rc = SQLFetch(stmt_->get());
   if (rc == SQL_NO_DATA) return false;
   try {
-    odbc::Check(rc, *stmt_, "SQLFetch");
+    odbc::Check(rc, *stmt_, "SQLFetch", database_.Secret());
   } catch (const DatabaseError& error) {
     Rethrow(error, start);
   }
@@ -367,6 +358,7 @@ void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   const SQLHSTMT stmt = stmt_->get();
   const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
+  const std::string secret = database_.Secret();
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
     const auto next = [stmt, column](char* buffer, SQLLEN room) {
@@ -374,7 +366,7 @@ void Query::ReadColumnsUpTo(int i) {
       answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
       return answer;
     };
-    record_.push_back(ReadColumn(next, keep, stmt));
+    record_.push_back(ReadColumn(next, keep, stmt, secret));
   }
 }
 

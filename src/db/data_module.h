@@ -55,6 +55,8 @@ class Database {
   // The value of the first entry that begins with name followed by "=".
   std::string ParamValue(std::string_view name) const;
   ConnectSettings Settings() const;
+  // The password, which no message may show (odbc::Failure withholds it).
+  std::string Secret() const;
   SQLHDBC handle() const;
 
  private:

@@ -1,7 +1,8 @@
 // What a database tells about a statement without running it: whether it can
 // be prepared, how many parameter markers it reads, and the columns of its
 // result. Only SQLPrepare, SQLNumParams, SQLNumResultCols and SQLDescribeCol
-// are called; the statement is never executed.
+// are called; the statement is never executed. Which drivers can be trusted
+// with that: DescribesWithoutRunning (db/driver_info.h).
 #pragma once
 
 #include <optional>
@@ -24,11 +25,6 @@ struct StatementDescription {
   std::vector<ResultColumn> columns;
   std::string describeError;  // a fault the driver found only when describing
 };
-
-// Whether the connection's driver is one that describes a prepared statement's
-// result without running it (measured: SQLite ODBC, psqlODBC, MariaDB
-// Connector/ODBC). Otherwise empty, and reason names the driver.
-bool DescribesWithoutRunning(const Database& database, std::string& reason);
 
 // Prepares sql on the open connection; asks for its columns only when
 // describe is true. Never executes it.

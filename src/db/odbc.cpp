@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "db/connection_string.h"
+
 namespace seltobat::odbc {
 namespace {
 
@@ -64,14 +66,27 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstat
   return text;
 }
 
-void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action) {
-  if (SQL_SUCCEEDED(rc)) return;
+std::string Withheld(std::string text, const std::string& sqlstate, std::string_view secret) {
+  if (secret.empty() ||
+      (text.find(secret) == std::string::npos && text.find(Braced(secret)) == std::string::npos)) {
+    return text;
+  }
+  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
+}
+
+DatabaseError Failure(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
+                      std::string_view secret) {
   std::string sqlstate;
   std::string text = Diagnostics(type, handle, &sqlstate);
   if (text.empty()) {
     text = std::string(action) + " fehlgeschlagen (ODBC-Rueckgabewert " + std::to_string(rc) + ")";
   }
-  throw DatabaseError(text, sqlstate);
+  return DatabaseError(Withheld(std::move(text), sqlstate, secret), sqlstate);
+}
+
+void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
+           std::string_view secret) {
+  if (!SQL_SUCCEEDED(rc)) throw Failure(rc, type, handle, action, secret);
 }
 
 }  // namespace seltobat::odbc

@@ -53,10 +53,24 @@ class Handle {
 // Every diagnostic record of a handle; the first SQLSTATE goes to sqlstate.
 std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstate = nullptr);
 
-// The one path for ODBC results: anything but success throws DatabaseError.
-void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action);
-inline void Check(SQLRETURN rc, const Handle& handle, std::string_view action) {
-  Check(rc, handle.type(), handle.get(), action);
+// The error of a failed call: every diagnostic record of the handle, else
+// "<action> fehlgeschlagen" with the return code. The password must not reach
+// the console, even inside a driver's message: a text that holds the secret
+// is withheld whole (masking it in place would still show where it stands and
+// what surrounds it), only its SQLSTATE is shown.
+DatabaseError Failure(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
+                      std::string_view secret = {});
+
+// The text, or in its place the note that it was withheld for holding the
+// secret, as it stands or as a connection string holds it.
+std::string Withheld(std::string text, const std::string& sqlstate, std::string_view secret);
+
+// The one path for ODBC results: anything but success throws Failure(...).
+void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
+           std::string_view secret = {});
+inline void Check(SQLRETURN rc, const Handle& handle, std::string_view action,
+                  std::string_view secret = {}) {
+  Check(rc, handle.type(), handle.get(), action, secret);
 }
 
 }  // namespace odbc

@@ -12,7 +12,7 @@ namespace {
 
 }  // namespace
 
-std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt) {
+std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt, std::string_view secret) {
   // Room for a piece (its terminating zero included) that does not go past keep.
   const auto capped = [keep](size_t wanted, size_t got) {
     return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
@@ -24,7 +24,7 @@ std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt) {
     value.resize(got + room);
     const DriverAnswer answer = next(value.data() + got, static_cast<SQLLEN>(room));
     if (answer.rc == SQL_NO_DATA) break;
-    odbc::Check(answer.rc, SQL_HANDLE_STMT, stmt, "SQLGetData");
+    odbc::Check(answer.rc, SQL_HANDLE_STMT, stmt, "SQLGetData", secret);
     const SQLLEN indicator = answer.indicator;
     // NULL is a whole value: it cannot follow a piece.
     if (indicator == SQL_NULL_DATA && first) break;

@@ -22,8 +22,10 @@ using NextPiece = std::function<DriverAnswer(char* buffer, SQLLEN room)>;
 
 // The column's value, read until it ends or keep bytes are there (keep ==
 // npos reads it whole); NULL reads as the empty text. A failed answer throws
-// the driver's diagnostics of stmt (SQL_NULL_HSTMT: none), a length that is
-// none throws a DatabaseError of its own.
-std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt);
+// the driver's diagnostics of stmt (SQL_NULL_HSTMT: none) as odbc::Failure
+// words them, the secret withheld; a length that is none throws a
+// DatabaseError of its own.
+std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt,
+                       std::string_view secret = {});
 
 }  // namespace seltobat

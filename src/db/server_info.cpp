@@ -1,62 +1,37 @@
 #include "db/server_info.h"
 
-#include <algorithm>
+#include "db/read_column.h"
 
 namespace seltobat {
-
-std::string InfoText(const Database& database, unsigned short infoType) {
-  if (!database.Connected()) return {};
-  SQLCHAR text[256] = {};
-  SQLSMALLINT length = 0;
-  const SQLRETURN rc = SQLGetInfo(database.handle(), infoType, text, sizeof text, &length);
-  if (!SQL_SUCCEEDED(rc) || length < 0) return {};
-  return std::string(reinterpret_cast<const char*>(text),
-                     std::min<size_t>(static_cast<size_t>(length), sizeof text - 1));
-}
-
-std::string DbmsName(const Database& database) { return InfoText(database, SQL_DBMS_NAME); }
-
-namespace {
-
-// One column of the fetched row as text, in pieces of any length.
-std::optional<std::string> ColumnText(SQLHSTMT stmt, SQLUSMALLINT column) {
-  std::string value;
-  char piece[256];
-  for (;;) {
-    SQLLEN indicator = 0;
-    const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, piece, sizeof piece, &indicator);
-    if (rc == SQL_NO_DATA) break;
-    if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) return std::nullopt;
-    if (indicator != SQL_NO_TOTAL && indicator >= 0 &&
-        indicator < static_cast<SQLLEN>(sizeof piece)) {
-      value.append(piece, static_cast<size_t>(indicator));
-      break;
-    }
-    value.append(piece, sizeof piece - 1);  // each piece ends with a terminating zero
-  }
-  return value;
-}
-
-}  // namespace
 
 std::optional<std::vector<std::string>> ReadTextRow(const Database& database,
                                                     const std::string& sql, int columns) {
   if (!database.Connected()) return std::nullopt;
+  const std::string secret = database.Secret();
   try {
     odbc::Handle stmt(SQL_HANDLE_STMT, database.handle());
     std::string text = sql;
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                                     static_cast<SQLINTEGER>(text.size()))) ||
-        !SQL_SUCCEEDED(SQLFetch(stmt.get()))) {
-      return std::nullopt;
-    }
+    odbc::Check(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
+                              static_cast<SQLINTEGER>(text.size())),
+                stmt, "SQLExecDirect", secret);
+    const SQLRETURN fetched = SQLFetch(stmt.get());
+    if (fetched == SQL_NO_DATA) return std::nullopt;
+    odbc::Check(fetched, stmt, "SQLFetch", secret);
     std::vector<std::string> row;
     for (int column = 1; column <= columns; ++column) {
-      std::optional<std::string> value = ColumnText(stmt.get(), static_cast<SQLUSMALLINT>(column));
-      if (!value) return std::nullopt;
-      row.push_back(std::move(*value));
+      bool null = false;
+      const auto next = [&stmt, column, &null](char* buffer, SQLLEN room) {
+        DriverAnswer answer;
+        answer.rc = SQLGetData(stmt.get(), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer,
+                               room, &answer.indicator);
+        null = null || (SQL_SUCCEEDED(answer.rc) && answer.indicator == SQL_NULL_DATA);
+        return answer;
+      };
+      std::string value = ReadColumn(next, std::string::npos, stmt.get(), secret);
+      if (null) return std::nullopt;
+      row.push_back(std::move(value));
     }
-    SQLFreeStmt(stmt.get(), SQL_CLOSE);
+    odbc::Check(SQLFreeStmt(stmt.get(), SQL_CLOSE), stmt, "SQLFreeStmt", secret);
     return row;
   } catch (const DatabaseError&) {
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/text.h"
 #include "output/write_cmd_file.h"
 #include "platform/platform.h"
 
@@ -17,14 +18,9 @@ BatchCodePage ReaderCodePage(const RunState& state) {
                          "geschrieben");
   }
   if (state.CodePage.empty()) return BatchCodePage::Any();
-  unsigned number = 0;
-  bool digits = state.CodePage.size() <= 5;
-  for (char c : state.CodePage) {
-    digits = digits && c >= '0' && c <= '9';
-    number = number * 10 + static_cast<unsigned>(c - '0');
-  }
-  if (digits) {
-    if (auto known = BatchCodePage::Known(number)) return *known;
+  const Digits digits = LeadingDigits(state.CodePage);
+  if (state.CodePage.size() <= 5 && digits.count == state.CodePage.size()) {
+    if (auto known = BatchCodePage::Known(static_cast<unsigned>(digits.value))) return *known;
   }
   throw BatchLineError("CODEPAGE=" + state.CodePage +
                        ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht "

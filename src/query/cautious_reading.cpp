@@ -63,6 +63,19 @@ Reading Read(const SqlReader& reader, std::string_view text, size_t at) {
   return reading;
 }
 
+// Every row, with literals read part by part: a literal continued after a
+// line break (standard SQL, PostgreSQL) keeps the key value inside its part
+// either way, and where that part is bound, the marker next to the other part
+// is an error to a reader that continues literals, never a place for data.
+const std::vector<SqlReader>& PartReaders() {
+  static const std::vector<SqlReader> readers = [] {
+    std::vector<SqlReader> rows = CautiousReaders();
+    for (SqlReader& row : rows) row.literalContinuation = false;
+    return rows;
+  }();
+  return readers;
+}
+
 bool AnyGlued(const std::vector<Shape>& shapes) {
   for (const Shape& shape : shapes) {
     if (shape.glued) return true;
@@ -76,13 +89,14 @@ CautiousPlace ReadCautiously(std::string_view statement, size_t at, size_t lengt
   const std::string probe =
       std::string(statement.substr(0, at)).append("0").append(statement.substr(at + length));
   std::vector<Reading> readings;
-  for (const SqlReader& reader : CautiousReaders()) readings.push_back(Read(reader, probe, at));
+  for (const SqlReader& reader : PartReaders()) readings.push_back(Read(reader, probe, at));
   const Reading& first = readings.front();
   CautiousPlace result;
   result.placeAlike = true;
   result.textAlike = !AnyGlued(first.shapes);
   for (const Reading& other : readings) {
-    const bool placeSame = other.place == first.place && other.placeKind == first.placeKind &&
+    const bool placeSame = other.place == first.place &&
+                           KindClass(other.placeKind) == KindClass(first.placeKind) &&
                            std::equal(first.shapes.begin(), first.shapes.begin() + first.place,
                                       other.shapes.begin()) &&
                            other.shapes[other.place].begin == first.shapes[first.place].begin &&
@@ -92,7 +106,10 @@ CautiousPlace ReadCautiously(std::string_view statement, size_t at, size_t lengt
   }
   const Shape& place = first.shapes[first.place];
   if (place.glued) result.placeAlike = false;
-  result.inLiteral = result.placeAlike && first.placeKind == TokenKind::kLiteral;
+  result.inLiteral = result.placeAlike;
+  for (const Reading& other : readings) {
+    result.inLiteral = result.inLiteral && other.placeKind == TokenKind::kLiteral;
+  }
   if (result.inLiteral) {
     result.literalStart = place.begin;
     // Back to the statement: the probe's one byte stands for the placeholder.

@@ -9,7 +9,8 @@ namespace seltobat {
 
 struct CautiousPlace {
   // Every reader reads the text before the placeholder alike and puts the
-  // placeholder in the same kind of place.
+  // placeholder in the same kind of place: code, a comment, or between quotes
+  // (a literal to some, a quoted name to others: both hold its bytes).
   bool placeAlike = false;
   // ... and the whole statement, with a number in the placeholder's place;
   // no literal has a word glued to its quote (to an engine the tool does not

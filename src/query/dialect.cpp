@@ -1,20 +1,12 @@
 #include "query/dialect.h"
 
-#include <cstdio>
+#include <cstdint>
 
 #include "common/text.h"
 #include "db/server_info.h"
 
 namespace seltobat {
 namespace {
-
-Engine EngineOf(std::string_view dbmsName) {
-  const std::string name = LowerAscii(dbmsName);
-  if (name.starts_with("postgresql")) return Engine::kPostgres;
-  if (name.starts_with("mariadb") || name.starts_with("mysql")) return Engine::kMysql;
-  if (name.starts_with("sqlite")) return Engine::kSqlite;
-  return Engine::kUnknown;
-}
 
 // The sql_mode names (MySQL 8, MariaDB 10.11, as @@sql_mode spells them)
 // that move no boundary of a literal, a quoted name or a comment: they change
@@ -54,18 +46,32 @@ constexpr std::string_view kModesWithoutEffect[] = {
     "TIME_TRUNCATE_FRACTIONAL",
 };
 
-// Whether a version text such as "10.11.000006" can be read.
+// The numbers of a version text such as "10.11.000006" (major.minor.patch;
+// a missing patch reads 0); how many of them it has.
+int VersionParts(std::string_view version, std::uint64_t (&parts)[3]) {
+  int count = 0;
+  for (size_t at = 0; count < 3;) {
+    const Digits digits = LeadingDigits(version.substr(at), 1'000'000);
+    if (digits.count == 0) break;
+    parts[count++] = digits.value;
+    at += digits.count;
+    if (at >= version.size() || version[at] != '.') break;
+    ++at;
+  }
+  return count;
+}
+
+// Whether a version text can be read: major.minor at least.
 bool Readable(std::string_view version) {
-  int major = 0, minor = 0;
-  return std::sscanf(std::string(version).c_str(), "%d.%d", &major, &minor) == 2;
+  std::uint64_t parts[3] = {0, 0, 0};
+  return VersionParts(version, parts) >= 2;
 }
 
 // Whether the version is at least major.minor.patch.
-bool AtLeast(std::string_view version, int major, int minor, int patch) {
-  int parts[3] = {0, 0, 0};
-  if (std::sscanf(std::string(version).c_str(), "%d.%d.%d", &parts[0], &parts[1], &parts[2]) < 2) {
-    return false;
-  }
+bool AtLeast(std::string_view version, std::uint64_t major, std::uint64_t minor,
+             std::uint64_t patch) {
+  std::uint64_t parts[3] = {0, 0, 0};
+  if (VersionParts(version, parts) < 2) return false;
   if (parts[0] != major) return parts[0] > major;
   if (parts[1] != minor) return parts[1] > minor;
   return parts[2] >= patch;
@@ -167,8 +173,7 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
     }
     dialect.standardStrings = value == "on";
   } else if (engine == Engine::kMysql) {
-    dialect.mariaDb = LowerAscii(dbmsName).starts_with("mariadb") ||
-                      LowerAscii(dbmsVersion).find("mariadb") != std::string::npos;
+    dialect.mariaDb = IsMariaDb(dbmsName, dbmsVersion);
     ApplySqlMode(dialect, *setting);
   }
   dialect.engine = engine;
@@ -177,29 +182,18 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
 
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset) {
   dialect.clientCharset = charset.value_or("");
-  dialect.backslashTrailBytes = !charset || BackslashTrails(*charset);
-}
-
-Driver DriverOf(std::string_view driverName) {
-  std::string name = LowerAscii(driverName);
-  name = name.substr(name.find_last_of("/\\:") + 1);
-  if (name.starts_with("libsqlite3odbc") || name.starts_with("sqlite3odbc")) {
-    return Driver::kSqliteOdbc;
-  }
-  if (name.starts_with("psqlodbc")) return Driver::kPsqlOdbc;
-  if (name.starts_with("libmaodbc") || name.starts_with("maodbc")) return Driver::kMariaDbOdbc;
-  return Driver::kUnknown;
+  dialect.backslashTrailBytes = !charset || charset->empty() || BackslashTrails(*charset);
 }
 
 Dialect ConnectedDialect(const Database& database) {
-  const std::string name = DbmsName(database);
-  const std::string version = InfoText(database, SQL_DBMS_VER);
-  const Engine engine = EngineOf(name);
+  const ConnectedDriver asked = AskDriver(database.handle());
+  const Engine engine = asked.engine;
   // The engine's own reading with its default settings; SQLite has none.
-  Dialect dialect = DialectOf(name, engine == Engine::kPostgres ? "on" : "", version);
+  Dialect dialect =
+      DialectOf(asked.dbmsName, engine == Engine::kPostgres ? "on" : "", asked.dbmsVersion);
   dialect.settingsRead = engine == Engine::kSqlite || engine == Engine::kUnknown;
-  dialect.driverName = InfoText(database, SQL_DRIVER_NAME);
-  dialect.driver = DriverOf(dialect.driverName);
+  dialect.driverName = asked.driverName;
+  dialect.driver = asked.driver;
   if (engine != Engine::kUnknown) SetClientCharset(dialect, std::nullopt);
   if (engine == Engine::kSqlite) dialect.backslashTrailBytes = false;
   return dialect;

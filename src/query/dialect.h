@@ -9,14 +9,9 @@
 #include <vector>
 
 #include "db/data_module.h"
+#include "db/driver_info.h"
 
 namespace seltobat {
-
-enum class Engine { kUnknown, kSqlite, kPostgres, kMysql };
-
-// The drivers whose own pass over the statement text the tool knows, by the
-// driver's file name; any other is read as every known one might read.
-enum class Driver { kUnknown, kSqliteOdbc, kPsqlOdbc, kMariaDbOdbc };
 
 struct Dialect {
   Engine engine = Engine::kUnknown;
@@ -27,6 +22,8 @@ struct Dialect {
   bool brackets = false;          // MariaDB from 10.4.5 with MSSQL: [...] is a name
   bool mariaDb = false;           // MariaDB, not MySQL
   std::string dbmsVersion;        // as the driver gives it
+  // The driver, whose own pass over the statement text the tool knows; any
+  // other is read as every known one might read.
   Driver driver = Driver::kUnknown;
   std::string driverName;  // the driver's file name, as it gives it
   // Whether the settings were read from the server; until then the readings
@@ -55,9 +52,6 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
 // Notes the client's character set (nothing where it could not be read, which
 // counts as one whose characters may end in a backslash).
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset);
-
-// The driver of that file name (SQL_DRIVER_NAME).
-Driver DriverOf(std::string_view driverName);
 
 // What the open connection's driver says of itself and its engine, without
 // asking the server: the settings are not read yet.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text.h"
 #include "query/get_ini_values.h"
 #include "query/statement_report.h"
 
@@ -38,13 +39,11 @@ std::string Value(Query& query, size_t i, const RunState& state) {
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
   const bool negative = text.starts_with('-');
   if (negative || text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return {};
-  std::int64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return {};
-    value = value * 10 + (c - '0');
-    if (value > std::int64_t{INT32_MAX} + 1) return {};
+  const Digits digits = LeadingDigits(text, std::uint64_t{INT32_MAX} + 2);
+  if (text.empty() || digits.count != text.size() || digits.value > std::uint64_t{INT32_MAX} + 1) {
+    return {};
   }
+  auto value = static_cast<std::int64_t>(digits.value);
   if (negative) value = -value;
   if (value > INT32_MAX) return {};
   return static_cast<std::int32_t>(value);

@@ -21,11 +21,9 @@ constexpr int kLongestTimeout = 86400;  // a day: nothing a batch job waits for 
 // Whole seconds from first to kLongestTimeout, written as plain digits; none
 // for any other text.
 std::optional<std::int32_t> Seconds(const Text& value, std::int32_t first) {
-  if (value.empty() || value.find_first_not_of("0123456789") != Text::npos) return std::nullopt;
-  const size_t digits = value.find_first_not_of('0');
-  if (digits == Text::npos) return first == 0 ? std::optional<std::int32_t>(0) : std::nullopt;
-  if (value.size() - digits > 5) return std::nullopt;
-  const auto seconds = static_cast<std::int32_t>(std::stol(value.substr(digits)));
+  const Digits digits = LeadingDigits(value, kLongestTimeout + 1);
+  if (value.empty() || digits.count != value.size()) return std::nullopt;
+  const auto seconds = static_cast<std::int32_t>(digits.value);
   if (seconds < first || seconds > kLongestTimeout) return std::nullopt;
   return seconds;
 }

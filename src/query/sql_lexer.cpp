@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 namespace seltobat {
 namespace {
 
 constexpr size_t kNoEnd = std::string_view::npos;
-
-char LowerByte(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -71,11 +71,7 @@ class Lexer {
   }
 
   static bool WordIs(std::string_view word, std::string_view lower) {
-    if (word.size() != lower.size()) return false;
-    for (size_t i = 0; i < word.size(); ++i) {
-      if (LowerByte(word[i]) != lower[i]) return false;
-    }
-    return true;
+    return EqualsIgnoringCase(word, lower);
   }
 
   SqlToken Literal(size_t pos, LexState& state) const {
@@ -83,15 +79,20 @@ class Lexer {
     const std::string_view word = WordBefore(pos);
     bool escapes = r_.backslashEscapes;
     LiteralPrefix prefix = LiteralPrefix::kNone;
-    const bool glued = !word.empty() || (pos > 0 && text_[pos - 1] == '&');
+    // What could be a prefix to some engine: a letter, digit, _ or & right
+    // before the quote.
+    const unsigned char last = pos > 0 ? Byte(pos - 1) : 0;
+    const bool glued =
+        quote == '\'' && last < 0x80 && last != '$' && (IsWordByte(r_, last) || last == '&');
     if (quote == '\'') {
       if (r_.escapePrefixE && WordIs(word, "e")) prefix = LiteralPrefix::kEscapes;
       if (r_.escapeAfterUpperE && pos > 0 && text_[pos - 1] == 'E') escapes = true;
-      if (word.size() == 1 && r_.bitPrefixes.find(LowerByte(word[0])) != std::string_view::npos) {
+      if (word.size() == 1 && r_.bitPrefixes.find(LowerAscii(word)) != std::string_view::npos) {
         prefix = LiteralPrefix::kBits;
       }
       if (r_.unicodePrefix && pos >= 2 && text_[pos - 1] == '&' &&
-          LowerByte(text_[pos - 2]) == 'u' && (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
+          EqualsIgnoringCase(text_.substr(pos - 2, 1), "u") &&
+          (pos < 3 || !IsWordByte(r_, Byte(pos - 3)))) {
         prefix = LiteralPrefix::kUnicode;
       }
       if (r_.qQuotes && (WordIs(word, "q") || WordIs(word, "nq")) && pos + 1 < text_.size()) {

@@ -62,7 +62,7 @@ struct SqlToken {
   bool escapes = false;  // a literal that reads \ as an escape
   char quote = 0;        // a literal's or name's opening quote ('$' for a dollar quote)
   LiteralPrefix prefix = LiteralPrefix::kNone;
-  bool glued = false;  // a word or & stands right before a literal's quote
+  bool glued = false;  // a letter, digit, _ or & stands right before a '...' literal's quote
   // The text stops inside an escape or a dollar quote's tag, which the bytes
   // after it would continue (only where LexState::textContinues).
   bool cut = false;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "db/data_module.h"
+#include "db/describe.h"
+#include "db/server_info.h"
 #include "testenv.h"
 
 namespace seltobat {
@@ -337,6 +339,37 @@ TEST_P(DataModuleResults, RowCountsBeforeTheFirstResultWithColumnsArePassedOver)
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataModuleResults, testing::Values("maria_multi", "pg"),
                          [](const auto& info) { return info.param; });
+
+// A driver's message that holds the password is withheld on every path, not
+// only the login's: here SQLite, which takes any password, names it back as
+// the table that a statement asks for, when preparing, when describing, and
+// when asking a setting (which reads the failure as no answer).
+TEST(DataModuleSecret, MessagesHoldingThePasswordAreWithheldAfterConnecting) {
+  const Backend db = TestEnv::Get().Named("sqlite");
+  const std::string secret = "secret_table_4711";
+  Tdm1 dm1;
+  dm1.KARMODINE.Params[2] = "ODBC DSN=" + db.dsn;
+  dm1.KARMODINE.Params[16] = "PASSWORD=" + secret;
+  dm1.KARMODINE.Open();
+  const std::string sql = "SELECT x FROM " + secret;
+  const std::string withheld =
+      "[HY000] Meldung des Treibers zurueckgehalten: sie enthaelt das "
+      "Passwort";
+  dm1.Qry1.SqlAdd(sql);
+  try {
+    dm1.Qry1.Prepare();
+    FAIL();
+  } catch (const DatabaseError& error) {
+    EXPECT_EQ(std::string(error.what()), withheld);
+    EXPECT_EQ(error.sqlstate(), "HY000");
+  }
+  EXPECT_EQ(DescribeStatement(dm1.KARMODINE, sql, true).prepareError, withheld);
+  EXPECT_EQ(ReadScalarText(dm1.KARMODINE, sql), std::nullopt);
+  // Another table's message is shown as the driver words it.
+  EXPECT_NE(DescribeStatement(dm1.KARMODINE, "SELECT x FROM elsewhere", true)
+                .prepareError.find("elsewhere"),
+            std::string::npos);
+}
 
 // A wrong password on a server: a connect error with the server's reason.
 class DataModuleLogin : public testing::TestWithParam<std::pair<std::string, std::string>> {};

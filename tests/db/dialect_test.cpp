@@ -5,6 +5,7 @@
 #include <string>
 
 #include "db/data_module.h"
+#include "db/driver_info.h"
 #include "db/server_info.h"
 #include "query/dialect.h"
 #include "testenv.h"
@@ -32,7 +33,7 @@ class DialectTest : public testing::TestWithParam<Expected> {
 
 TEST_P(DialectTest, LearnsEngineAndSettings) {
   const Expected& e = GetParam();
-  EXPECT_EQ(DbmsName(dm1_.KARMODINE), "");  // not connected
+  EXPECT_EQ(InfoText(dm1_.KARMODINE.handle(), SQL_DBMS_NAME), "");  // not connected
   EXPECT_EQ(LearnDialect(dm1_.KARMODINE).engine, Engine::kUnknown);
   dm1_.KARMODINE.Open();
   const Dialect dialect = LearnDialect(dm1_.KARMODINE);

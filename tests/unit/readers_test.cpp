@@ -10,6 +10,7 @@
 #include "query/dialect.h"
 #include "query/earlier_statements.h"
 #include "query/readers.h"
+#include "query/sql_lexer.h"
 #include "query/statement_to_send.h"
 
 namespace seltobat {
@@ -218,5 +219,45 @@ TEST(Settings, AskedOnlyWhereTheyMatter) {
   }
 }
 
+// A reader is a row of plain fields: a made-up engine with [...] names, #
+// comments, backslash escapes and nested comments needs no code of its own.
+// Each token other than single bytes of code, as kind and text.
+std::vector<std::string> Tokens(const SqlReader& reader, std::string_view text) {
+  static const char* const kKinds[] = {"code", "literal", "name", "line", "block", "exec"};
+  std::vector<std::string> tokens;
+  LexState state;
+  for (size_t pos = 0; pos < text.size();) {
+    const SqlToken token = NextToken(reader, text, pos, state);
+    if (token.kind != TokenKind::kCode) {
+      tokens.push_back(std::string(kKinds[static_cast<int>(token.kind)]) + ":" +
+                       std::string(text.substr(token.begin, token.end - token.begin)) +
+                       (token.open ? "..." : ""));
+    }
+    pos = token.end;
+  }
+  return tokens;
+}
+
+TEST(ReaderRow, AMadeUpRowReadsByItsFields) {
+  SqlReader madeUp;
+  madeUp.name = "made-up";
+  madeUp.backslashEscapes = true;
+  madeUp.brackets = true;
+  madeUp.hashComments = true;
+  madeUp.nestedComments = true;
+  const struct {
+    std::string text;
+    std::vector<std::string> tokens;
+  } cases[] = {
+      {"SELECT [a'b] FROM t", {"name:[a'b]"}},
+      {"x = 'it\\'s' # it's\n", {"literal:'it\\'s'", "line:# it's"}},
+      {"/* a /* b */ c */ 'd", {"block:/* a /* b */ c */", "literal:'d..."}},
+      {"\"q\" -- r", {"name:\"q\"", "line:-- r..."}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Tokens(madeUp, c.text), c.tokens) << c.text;
+  // The same text under SQLite's row: no # comments, no escapes, no nesting.
+  EXPECT_EQ(Tokens(CautiousReaders().front(), "x = 'it\\'s' # it's\n"),
+            (std::vector<std::string>{"literal:'it\\'", "literal:' # it'"}));
+}
 }  // namespace
 }  // namespace seltobat

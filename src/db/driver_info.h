@@ -1,0 +1,56 @@
+// What the tool knows of the driver and the engine behind a connection, in
+// one place and in two stages: before connecting, from the driver manager,
+// the driver a data source names (what the login needs); after connecting,
+// what the driver says of itself and its engine (SQLGetInfo only, the server
+// is not asked). The login, the timeouts, the describing of results and the
+// readers of the statement ask here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "db/odbc.h"
+
+namespace seltobat {
+
+// The engines whose reading of a statement the tool knows.
+enum class Engine { kUnknown, kSqlite, kPostgres, kMysql };
+
+// The drivers the tool knows, by the file name of the driver library (which
+// the vendor fixes, unlike the name it is listed under).
+enum class Driver { kUnknown, kSqliteOdbc, kPsqlOdbc, kMariaDbOdbc };
+
+// The engine of a SQL_DBMS_NAME ("PostgreSQL", "MariaDB", "SQLite", ...).
+Engine EngineOf(std::string_view dbmsName);
+
+// The driver of a library's file name, with or without its folder.
+Driver DriverOf(std::string_view driverFile);
+
+// Whether a MySQL-speaking engine is MariaDB, by its name or version text.
+bool IsMariaDb(std::string_view dbmsName, std::string_view dbmsVersion);
+
+// Before connecting: the driver of a data source as the driver manager lists
+// it; kUnknown when the data source or its driver's library is not listed.
+Driver DriverOfDataSource(SQLHENV env, const std::string& dsn);
+
+// A text of SQLGetInfo (SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DRIVER_NAME ...);
+// empty when the connection is closed or the driver does not say.
+std::string InfoText(SQLHDBC dbc, SQLUSMALLINT infoType);
+
+// After connecting: what the open connection's driver says.
+struct ConnectedDriver {
+  std::string driverName;  // SQL_DRIVER_NAME: the library's file name
+  std::string driverVersion;
+  std::string dbmsName;
+  std::string dbmsVersion;
+  Driver driver = Driver::kUnknown;
+  Engine engine = Engine::kUnknown;
+  bool mariaDb = false;
+};
+ConnectedDriver AskDriver(SQLHDBC dbc);
+
+// Whether the driver is one measured to describe a prepared statement's
+// result without running it; otherwise false, and reason names it (German).
+bool DescribesWithoutRunning(const ConnectedDriver& driver, std::string& reason);
+
+}  // namespace seltobat
