@@ -78,8 +78,7 @@ KeyPlace ReadKeyPlace(const Dialect& dialect, std::string_view sql, size_t at) {
         (executable || (token.end < before.size() && IsDigit(before[token.end])))) {
       uncovered = kVersionComment;
     }
-    if (token.prefix == LiteralPrefix::kUnicode && dialect.engine == Engine::kPostgres &&
-        !dialect.standardStrings) {
+    if (token.prefix == LiteralPrefix::kUnicode && reader.unicodeRefused) {
       // Refused by the server; where it would end is a guess.
       uncovered = kUnicodeOff;
     }

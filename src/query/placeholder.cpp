@@ -111,20 +111,16 @@ bool GluesToLiteral(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
-// The key value in code as a text literal of the engine, set apart by blanks
-// from words and quotes that would glue to it. PostgreSQL's E'...' reads
-// alike with standard_conforming_strings on and off.
+// The key value in code as a text literal of the engine, written as its
+// reader's row says, set apart by blanks from words and quotes that would
+// glue to it.
 std::string TextInCode(std::string_view before, std::string_view key, std::string_view after,
                        const Dialect& dialect) {
   std::string sql(before);
   if (!before.empty() && GluesToLiteral(before.back())) sql += ' ';
-  if (dialect.engine == Engine::kPostgres) {
-    sql.append("E'").append(Escaped(key, '\'', true));
-  } else {
-    const bool escapes = dialect.engine == Engine::kMysql && dialect.backslashEscapes;
-    sql.append("'").append(Escaped(key, '\'', escapes));
-  }
-  sql += '\'';
+  const SqlReader reader = EngineReader(dialect);
+  sql.append(reader.codeLiteralPrefix).append("'");
+  sql.append(Escaped(key, '\'', reader.codeLiteralEscapes)).append("'");
   if (!after.empty() && GluesToLiteral(after.front())) sql += ' ';
   sql.append(after);
   return sql;

@@ -20,10 +20,14 @@ SqlReader Postgres(bool standardStrings) {
   r.digitEscapes = true;
   r.bitPrefixes = "bx";
   r.unicodePrefix = true;
+  r.unicodeRefused = !standardStrings;
   r.dollarQuotes = true;
   r.dollarAfterDigits = true;
   r.literalContinuation = true;
   r.crEndsLineComment = true;
+  // E'...' reads alike with standard_conforming_strings on and off.
+  r.codeLiteralPrefix = "E";
+  r.codeLiteralEscapes = true;
   r.nestedComments = true;
   return r;
 }
@@ -32,8 +36,10 @@ SqlReader Mysql(bool backslashEscapes, bool ansiQuotes, bool brackets) {
   SqlReader r;
   r.name = "MariaDB";
   r.backslashEscapes = backslashEscapes;
+  r.codeLiteralEscapes = backslashEscapes;
   r.doubleQuoteString = !ansiQuotes;
   r.bitPrefixes = "bx";
+  r.bitsKeepEscapes = true;
   r.backticks = true;
   r.brackets = brackets;
   r.bracketsDoubled = true;

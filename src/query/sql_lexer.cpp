@@ -102,7 +102,10 @@ class Lexer {
       }
     }
     if (prefix == LiteralPrefix::kEscapes) escapes = true;
-    if (prefix == LiteralPrefix::kBits || prefix == LiteralPrefix::kUnicode) escapes = false;
+    if ((prefix == LiteralPrefix::kBits && !r_.bitsKeepEscapes) ||
+        prefix == LiteralPrefix::kUnicode) {
+      escapes = false;
+    }
     SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, escapes, quote, prefix, glued};
     size_t j = pos + 1;
     for (;;) {

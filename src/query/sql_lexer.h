@@ -17,8 +17,10 @@ struct SqlReader {
   bool escapeAfterUpperE = false;        // psqlODBC: escapes in any '...' right after an E
   bool doubledQuoteDropsPrefix = false;  // psqlODBC: after '' the prefix's escapes are gone
   bool digitEscapes = false;         // \ooo, \xhh, \uXXXX, \UXXXXXXXX take as many digits as follow
-  std::string_view bitPrefixes;      // letters of prefixes for bits or hex: X'...' never escapes
+  std::string_view bitPrefixes;      // letters of prefixes for bits or hex: X'...' reads no escapes
+  bool bitsKeepEscapes = false;      // MySQL: those read \ as its other literals do
   bool unicodePrefix = false;        // U&'...' never escapes
+  bool unicodeRefused = false;       // ... and the engine refuses it (where it ends: a guess)
   bool doubleQuoteString = false;    // "..." is a literal (MySQL without ANSI_QUOTES)
   bool backticks = false;            // `...` names
   bool brackets = false;             // [...] names
@@ -37,6 +39,10 @@ struct SqlReader {
   bool blockComments = true;        // /* ... */
   bool nestedComments = false;      // /* /* */ */
   bool executableComments = false;  // /*! ... */ and /*M! ... */ hold code
+  // How the tool writes a text literal in code: this prefix before '...', and
+  // whether that literal reads \ as an escape.
+  std::string_view codeLiteralPrefix;
+  bool codeLiteralEscapes = false;
   // What a driver acts on where it reads code: escapes, markers, separators.
   std::string_view actsOn;
   bool blanksCommentsOfSeveral = false;  // sends several statements with comments blanked
