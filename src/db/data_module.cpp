@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/connect_hint.h"
 #include "db/connection_string.h"
 #include "db/driver_info.h"
 #include "db/read_column.h"
@@ -147,7 +148,10 @@ void Database::Open() {
     env_ = std::move(env);
     dbc_ = std::move(dbc);
   } catch (const DatabaseError& error) {
-    throw ConnectError(error.what(), error.sqlstate());
+    // The hint follows the driver's message, or the note that withheld it.
+    const std::string hint = odbc::ConnectHintLine(error.sqlstate());
+    throw ConnectError(hint.empty() ? error.what() : error.what() + ("\n" + hint),
+                       error.sqlstate());
   }
 }
 

@@ -89,8 +89,13 @@ TEST_P(DataModuleTest, UnknownDataSourceIsAConnectError) {
   } catch (const ConnectError& error) {
     EXPECT_EQ(error.status(), 10);
     EXPECT_EQ(error.sqlstate(), "IM002");
-    EXPECT_TRUE(error.report().starts_with("Exception bei Datenbank Connect\n[IM002] "));
-    EXPECT_TRUE(error.report().ends_with("\n\n"));
+    // The password "x" stands in the driver manager's message ("unixODBC"):
+    // the message is withheld, and where to look follows all the same.
+    EXPECT_EQ(error.report(),
+              "Exception bei Datenbank Connect\n"
+              "[IM002] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort\n"
+              "Hinweis: welche odbc.ini gelesen werden, zeigt 'odbcinst -j'; die Datenquellen "
+              "'odbcinst -q -s', die Treiber 'odbcinst -q -d'\n\n");
   }
   EXPECT_FALSE(dm1.KARMODINE.Connected());
 }

@@ -197,8 +197,15 @@ TEST_P(Check, FailedConnectionEndsWith10) {
   check_.Write("seltobat." + backend_.dbSys + ".INI", CheckFile());
   const ProcessResult result = check_.Run({"cred.txt"});
   EXPECT_EQ(result.status, 10);
-  EXPECT_NE(result.out.find("Exception bei Datenbank Connect\n[IM002]"), std::string::npos)
-      << result.out;
+  // The tool's report, to the hint on where to look for the data source
+  // (tests/e2e/connection_test.cpp holds it byte for byte).
+  box_.WriteCredentials(wrong);
+  Define(CustomerSection());
+  const ProcessResult tool = Run("KUNDE", "123");
+  EXPECT_EQ(tool.status, 10);
+  EXPECT_TRUE(tool.out.starts_with("Exception bei Datenbank Connect\n[IM002] ")) << tool.out;
+  EXPECT_NE(tool.out.find("\nHinweis: "), std::string::npos) << tool.out;
+  EXPECT_TRUE(result.out.ends_with(tool.out)) << result.out;
 }
 
 // Without a credentials file: the usage text. /D may stand anywhere.

@@ -12,6 +12,30 @@ namespace {
 
 class Connection : public RunTest {};
 
+// The line that the report gets when the driver manager finds no data source:
+// where to look, and on Windows the ODBC administrator of the executable's
+// bitness, read from its PE header (machine type after "PE\0\0").
+std::string NotFoundHint(const Sandbox& box) {
+  if (!box.exeName().ends_with(".exe")) {
+    return "Hinweis: welche odbc.ini gelesen werden, zeigt 'odbcinst -j'; die Datenquellen "
+           "'odbcinst -q -s', die Treiber 'odbcinst -q -d'\n";
+  }
+  const std::string exe = box.Read(box.exeName());
+  const size_t pe =
+      static_cast<unsigned char>(exe.at(0x3c)) | static_cast<unsigned char>(exe.at(0x3d)) << 8;
+  const bool x64 = exe.substr(pe, 6) == std::string("PE\0\0\x64\x86", 6);
+  return x64 ? "Hinweis: Datenquelle und Treiber im ODBC-Administrator fuer 64 Bit pruefen: "
+               "%WINDIR%\\System32\\odbcad32.exe\n"
+             : "Hinweis: Datenquelle und Treiber im ODBC-Administrator fuer 32 Bit pruefen: "
+               "%WINDIR%\\SysWOW64\\odbcad32.exe\n";
+}
+
+// The driver manager's message when it finds neither the data source nor a
+// default driver.
+const std::string kNotFound =
+    "[IM002] [unixODBC][Driver Manager]Data source name not found and no default driver "
+    "specified\n";
+
 TEST_P(Connection, GoodLoginRunsTheQuery) {
   Define(CustomerSection());
   ProcessResult result = Run("KUNDE", "123");
@@ -20,15 +44,26 @@ TEST_P(Connection, GoodLoginRunsTheQuery) {
   EXPECT_TRUE(box_.Exists("out.bat"));
 }
 
+// The driver manager's own refusals; where it found no data source, the
+// report says where to look.
 TEST_P(Connection, UnknownDataSourceGives10) {
   Define(CustomerSection());
-  for (const std::string& dsn : {std::string("no_such_source"), backend_.dsn + ";Driver=SQLite3"}) {
-    box_.Write("cred.txt", CredentialsText(backend_.user, backend_.password, dsn, backend_.dbSys));
+  const struct Case {
+    std::string dsn, message;
+  } cases[] = {
+      {"no_such_source", kNotFound + NotFoundHint(box_)},
+      // A connection string's attribute in the name is part of the name.
+      {backend_.dsn + ";Driver=SQLite3", kNotFound + NotFoundHint(box_)},
+      // Longer than a data source name may be (32): another refusal, no hint.
+      {std::string(33, 'k'), "[HY090] [unixODBC][Driver Manager]Invalid string or buffer length\n"},
+  };
+  for (const Case& c : cases) {
+    box_.Write("cred.txt",
+               CredentialsText(backend_.user, backend_.password, c.dsn, backend_.dbSys));
     box_.Write("out.bat", "earlier");
     ProcessResult result = Run("KUNDE", "123");
-    EXPECT_EQ(result.status, 10) << dsn;
-    EXPECT_TRUE(result.out.starts_with("Exception bei Datenbank Connect\n[")) << result.out;
-    EXPECT_TRUE(result.out.ends_with("\n\n"));
+    EXPECT_EQ(result.status, 10) << c.dsn;
+    EXPECT_EQ(result.out, "Exception bei Datenbank Connect\n" + c.message + "\n");
     EXPECT_EQ(box_.Read("out.bat"), "earlier");
   }
 }
@@ -39,8 +74,9 @@ TEST_P(Connection, TraceStopsBeforeReadFirst) {
              CredentialsText(backend_.user, backend_.password, "no_such_source", backend_.dbSys));
   ProcessResult result = Run("KUNDE", "123", {"/D"});
   EXPECT_EQ(result.status, 10);
-  const std::string gotIni = "End GetIniValues\nException bei Datenbank Connect\n[IM002] ";
-  EXPECT_NE(result.out.find(gotIni), std::string::npos) << result.out;
+  EXPECT_TRUE(result.out.ends_with("End GetIniValues\nException bei Datenbank Connect\n" +
+                                   kNotFound + NotFoundHint(box_) + "\n"))
+      << result.out;
   EXPECT_EQ(result.out.find("ReadFirst"), std::string::npos);
 }
 
@@ -97,20 +133,22 @@ TEST(PostgresLogin, DriverMessageWithThePasswordIsWithheld) {
   Sandbox box;
   box.WriteQueryFile(pg.dbSys, CustomerSection());
   struct Case {
-    std::string user, password, dsn, sqlstate;
+    std::string user, password, dsn, sqlstate, hint;
   } cases[] = {
       // The server names the user in its refusal: login and password alike.
-      {pg.user, pg.user, pg.dsn, "08001"},
+      {pg.user, pg.user, pg.dsn, "08001", ""},
       // A password that is a word of the message.
-      {pg.user, "authentication", pg.dsn, "08001"},
-      // The driver manager's message for an unknown data source.
-      {pg.user, "Data source", "no_such_source", "IM002"},
+      {pg.user, "authentication", pg.dsn, "08001", ""},
+      // The driver manager's message for an unknown data source: the hint
+      // follows the note.
+      {pg.user, "Data source", "no_such_source", "IM002", NotFoundHint(box)},
   };
   for (const Case& c : cases) {
     box.Write("cred.txt", CredentialsText(c.user, c.password, c.dsn, pg.dbSys));
     const std::string report = "Exception bei Datenbank Connect\n[" + c.sqlstate +
                                "] Meldung des Treibers zurueckgehalten: sie enthaelt das "
-                               "Passwort\n\n";
+                               "Passwort\n" +
+                               c.hint + "\n";
     ProcessResult result = box.Run({"KUNDE", "out.bat", "cred.txt", "123"});
     EXPECT_EQ(result.status, 10) << c.password;
     EXPECT_EQ(result.out, report) << c.password;
