@@ -68,6 +68,11 @@ class WindowsZip(unittest.TestCase):
         files = {n for n in self.zip.namelist() if not n.endswith("/")}
         self.assertEqual(files, ZIP_FILES)
 
+    def test_leaves_out_the_developers_guide(self):
+        # docs/ is for those who change the tool, not for its users.
+        names = [n for n in self.zip.namelist() if "docs/" in n or "DEVELOPING" in n]
+        self.assertEqual(names, [])
+
     def test_executables_are_those_of_the_builds(self):
         for member, built in EXES.items():
             with self.subTest(member):
@@ -104,6 +109,10 @@ class LinuxTarball(unittest.TestCase):
         files = {name for name, m in self.members.items() if not m.isdir()}
         links = {f"bin/{p}" for p in PROGRAMS}
         self.assertEqual(files, {f"{TOP}/{f}" for f in TAR_FILES | links})
+
+    def test_leaves_out_the_developers_guide(self):
+        names = [n for n in self.members if "/docs" in n or "DEVELOPING" in n]
+        self.assertEqual(names, [])
 
     def test_bin_links_to_the_executables_beside_their_query_files(self):
         for program in PROGRAMS:
