@@ -1,5 +1,6 @@
 #include "check/check_run.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -80,10 +81,15 @@ int CheckSequence(int argc, const char* const* argv) {
   const std::vector<std::string> sections = SectionNames(lines);
   Print("Abfragedefinition: " + path + "\n");
 
-  // The login's bound as the tool reads it (any section gives it).
-  RunState timeouts;
-  GetIniValuesFrom(timeouts, sections.empty() ? std::string() : sections.front(), path);
-  dm1.KARMODINE.LoginTimeout = timeouts.LoginTimeout;
+  // The login's bound as the tool reads it, wherever the connection's section
+  // stands; a bad one ends every run of the tool, and so the check.
+  const IniFile ini = IniFile::Parse(content);
+  std::int32_t loginSeconds = RunState().LoginTimeout;
+  if (const std::string problem = LoginTimeoutProblem(ini, loginSeconds); !problem.empty()) {
+    Print(DefinitionErrorReport(problem));
+    return kStatusBadDefinition;
+  }
+  dm1.KARMODINE.LoginTimeout = loginSeconds;
   dm1.KARMODINE.Open();
   CheckTarget target{dm1, false, {}, LearnDialect(dm1.KARMODINE)};
   target.describe =
@@ -106,7 +112,7 @@ int CheckSequence(int argc, const char* const* argv) {
 
   CheckCounts counts;
   for (const auto& [name, known] : checks) {
-    const SectionReport report = CheckSection(target, path, lines, name, known);
+    const SectionReport report = CheckSection(target, ini, lines, name, known);
     Print(SectionLines(report, details));
     Count(report, counts);
   }

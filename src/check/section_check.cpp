@@ -3,15 +3,18 @@
 #include <algorithm>
 
 #include "check/ini_layout.h"
-#include "check/tool_rules.h"
 #include "common/exit_status.h"
 #include "common/run_state.h"
 #include "common/text.h"
+#include "output/reader_code_page.h"
+#include "output/write_cmd_file.h"
+#include "query/get_field_values.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 #include "query/line_comments.h"
 #include "query/placeholder.h"
 #include "query/readers.h"
+#include "query/statement_to_send.h"
 
 namespace seltobat {
 namespace {
@@ -35,7 +38,7 @@ constexpr KeyKind kNumberKey{"Zahl", "1"};
 constexpr KeyKind kTextKey{"Text", "x"};
 constexpr KeyKind kQuoteKey{"Text mit '", "x'y"};
 
-std::string Handling(const KeyedVariant& variant, const std::string& statement) {
+std::string Handling(const KeyedStatement& variant, const std::string& statement) {
   if (!variant.refusal.empty()) return "abgewiesen";
   if (!variant.params.empty()) return "gebunden";
   return HasPlaceholder(statement) ? "eingesetzt" : "nicht verwendet";
@@ -62,7 +65,7 @@ enum class Outcome { kPrepared, kRefused, kFailed };
 // markers checked, and describes its result into description when asked.
 // bindsAfterPaste: another form, with the key value pasted, was prepared
 // already, so a failure of this bound form is one of the key value's place.
-Outcome PrepareVariant(CheckTarget& target, const KeyedVariant& variant, const KeyKind& kind,
+Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const KeyKind& kind,
                        bool bindsAfterPaste, StatementDescription* description,
                        SectionReport& report) {
   Query& query = target.dm1.Qry1;
@@ -137,7 +140,8 @@ void CheckFields(const RunState& state, SectionReport& report) {
     if (std::string problem = FieldEntryProblem(state, k); !problem.empty()) {
       report.findings.push_back(Error(problem));
     }
-    if (std::string problem = NameProblem(state.FieldNames, k); !problem.empty()) {
+    if (std::string problem = NameProblem(k, state.FieldNames[k], BatchCodePage::Any());
+        !problem.empty()) {
       report.findings.push_back(Error(problem));
     }
     for (size_t j = 0; j < k; ++j) {
@@ -152,22 +156,16 @@ void CheckFields(const RunState& state, SectionReport& report) {
   }
 }
 
-// Only the first "$parm", and only when it reads "$parm01", takes the key
-// value: any other "$parm" in any letter case stays in the statement as it is.
-void CheckPlaceholder(const std::string& statement, SectionReport& report) {
-  size_t placeholder = statement.find("$parm");
-  if (placeholder != std::string::npos && statement.compare(placeholder, 7, "$parm01") != 0) {
-    placeholder = std::string::npos;
-  }
-  const std::string lower = LowerAscii(statement);
-  for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
-    if (at == placeholder) continue;
-    std::string text = "'";
-    text.append(statement, at, 7);
-    text.append(
-        "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben");
-    report.findings.push_back(Note(std::move(text)));
-    return;
+// The code page in which the batch file will be read, where the section says it.
+void CheckCodePage(const RunState& state, SectionReport& report) {
+  if (CodePageKeyRead()) {
+    if (std::string problem = CodePageProblem(state.CodePage); !problem.empty()) {
+      report.findings.push_back(Error(problem));
+    }
+  } else if (!state.CodePage.empty()) {
+    report.findings.push_back(
+        Note("CODEPAGE wird hier nicht gelesen: cmd liest die Batchdatei in der Codepage der "
+             "Konsole"));
   }
 }
 
@@ -181,7 +179,8 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
   bool described = false;
   bool failed = false;
   for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
-    const KeyedVariant variant = PutKeyIn(statement, state.SqlLineEnds, kind.value, target.dialect);
+    const KeyedStatement variant =
+        StatementToSend(statement, state.SqlLineEnds, kind.value, target.dialect);
     handling.push_back(std::string(kind.label) + " " + Handling(variant, statement));
     if (!variant.refusal.empty()) {
       report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
@@ -217,7 +216,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
 
 }  // namespace
 
-SectionReport CheckSection(CheckTarget& target, const std::string& path,
+SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
                            const std::vector<IniLine>& lines, const std::string& section,
                            bool known) {
   SectionReport report;
@@ -229,18 +228,21 @@ SectionReport CheckSection(CheckTarget& target, const std::string& path,
   report.findings = LayoutFindings(lines, section);
 
   RunState state;  // as the tool reads the section
-  const int read = GetIniValuesFrom(state, section, path);
+  std::string problem;
+  const int read = ReadQuerySection(state, ini, section, problem);
   if (read == kStatusNoStatement) {
     // The tool reads the fields only after a statement.
     report.findings.push_back(Error("SQL001 fehlt: die Sektion enthaelt keine Anweisung"));
     return report;
   }
   if (read != kStatusOk) {
-    // The reader has printed its reason (a timeout out of its range).
-    report.findings.push_back(Error("die Sektion wird nicht gelesen: siehe die Meldung davor"));
+    report.findings.push_back(Error(problem));
     return report;
   }
-  CheckPlaceholder(state.SqlStatement, report);
+  if (std::string note = PlaceholderProblem(state.SqlStatement); !note.empty()) {
+    report.findings.push_back(Note(std::move(note)));
+  }
+  CheckCodePage(state, report);
   CheckLineComments(target, state, report);
   CheckStatementForms(target, state, report);
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;

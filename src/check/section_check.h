@@ -29,9 +29,9 @@ struct CheckTarget {
   Dialect dialect;  // as the tool learns it from the connection
 };
 
-// Checks section in the query definition file at path; known is false for a
-// name that is not in the file.
-SectionReport CheckSection(CheckTarget& target, const std::string& path,
+// Checks section of the query definition file (ini, and its lines as
+// written); known is false for a name that is not in the file.
+SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
                            const std::vector<IniLine>& lines, const std::string& section,
                            bool known);
 

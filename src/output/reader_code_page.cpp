@@ -1,5 +1,6 @@
 #include "output/reader_code_page.h"
 
+#include <optional>
 #include <string>
 
 #include "common/text.h"
@@ -7,6 +8,29 @@
 #include "platform/platform.h"
 
 namespace seltobat {
+
+namespace {
+
+// The section's CODEPAGE as the tool reads it where no console says; nothing
+// for a code page it does not know.
+std::optional<BatchCodePage> SectionCodePage(const std::string& codePage) {
+  if (codePage.empty()) return BatchCodePage::Any();
+  const Digits digits = LeadingDigits(codePage);
+  if (codePage.size() <= 5 && digits.count == codePage.size()) {
+    return BatchCodePage::Known(static_cast<unsigned>(digits.value));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool CodePageKeyRead() { return ConsoleCodePage() == 0; }
+
+std::string CodePageProblem(const std::string& codePage) {
+  if (SectionCodePage(codePage)) return {};
+  return "CODEPAGE=" + codePage +
+         ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht geschrieben";
+}
 
 BatchCodePage ReaderCodePage(const RunState& state) {
   const unsigned console = ConsoleCodePage();
@@ -17,14 +41,8 @@ BatchCodePage ReaderCodePage(const RunState& state) {
                          " der Konsole kann das Programm nicht lesen; die Batchdatei wird nicht "
                          "geschrieben");
   }
-  if (state.CodePage.empty()) return BatchCodePage::Any();
-  const Digits digits = LeadingDigits(state.CodePage);
-  if (state.CodePage.size() <= 5 && digits.count == state.CodePage.size()) {
-    if (auto known = BatchCodePage::Known(static_cast<unsigned>(digits.value))) return *known;
-  }
-  throw BatchLineError("CODEPAGE=" + state.CodePage +
-                       ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht "
-                       "geschrieben");
+  if (std::optional<BatchCodePage> read = SectionCodePage(state.CodePage)) return *read;
+  throw BatchLineError(CodePageProblem(state.CodePage));
 }
 
 }  // namespace seltobat

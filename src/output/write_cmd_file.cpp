@@ -17,31 +17,46 @@ std::string FieldLabel(size_t k, const std::string& name) {
 // and cmd's other separators before it looks for a switch ("/A" would
 // evaluate the value as arithmetic), and a leading quote changes how it reads
 // the whole line.
-void CheckName(size_t k, const std::string& name) {
+std::string SetNameProblem(size_t k, const std::string& name) {
   const size_t first = name.find_first_not_of(" \t,;=");
   if (name.find('=') != std::string::npos ||
       (first != std::string::npos && (name[first] == '"' || name[first] == '/'))) {
-    throw BatchLineError("Feld " + std::to_string(k + 1) + ": der Name '" + name +
-                         "' kann nicht mit set gesetzt werden");
+    return "Feld " + std::to_string(k + 1) + ": der Name '" + name +
+           "' kann nicht mit set gesetzt werden";
   }
+  return {};
 }
 
-void CheckCharacters(size_t k, const std::string& name, const std::string& text, const char* what,
-                     const BatchCodePage& codePage) {
+std::string CharacterProblem(size_t k, const std::string& name, const std::string& text,
+                             const char* what, const BatchCodePage& codePage) {
   const size_t at = FindBrokenCharacter(text, codePage);
-  if (at == std::string::npos) return;
+  if (at == std::string::npos) return {};
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
   const std::string where = std::string(what) + " an Stelle " + std::to_string(at + 1);
   if (codePage.number() == 0) {
-    throw BatchLineError(FieldLabel(k, name) + ": das Byte " + byte + " " + where +
-                         " steht am Ende oder vor einem Sonderzeichen; cmd verbindet es in "
-                         "Codepages mit Doppelbyte-Zeichen mit dem Folgenden (die Codepage "
-                         "des Lesers mit CODEPAGE= im Abschnitt angeben)");
+    return FieldLabel(k, name) + ": das Byte " + byte + " " + where +
+           " steht am Ende oder vor einem Sonderzeichen; cmd verbindet es in "
+           "Codepages mit Doppelbyte-Zeichen mit dem Folgenden (die Codepage "
+           "des Lesers mit CODEPAGE= im Abschnitt angeben)";
   }
-  throw BatchLineError(FieldLabel(k, name) + ": das Byte " + byte + " " + where +
-                       " beginnt in der Codepage " + std::to_string(codePage.number()) +
-                       " ein Zeichen ohne gueltiges zweites Byte");
+  return FieldLabel(k, name) + ": das Byte " + byte + " " + where + " beginnt in der Codepage " +
+         std::to_string(codePage.number()) + " ein Zeichen ohne gueltiges zweites Byte";
+}
+
+std::string LineLengthProblem(size_t k, const std::string& name, size_t length) {
+  if (length <= kMaxBatchLine) return {};
+  return FieldLabel(k, name) + ": die Zeile waere " + std::to_string(length) +
+         " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine);
+}
+
+size_t LineLength(const std::string& name, const std::string& value,
+                  const BatchCodePage& codePage) {
+  return 4 + EncodedBatchLength(name, codePage) + 1 + EncodedBatchLength(value, codePage);
+}
+
+void ThrowIf(const std::string& problem) {
+  if (!problem.empty()) throw BatchLineError(problem);
 }
 
 }  // namespace
@@ -51,7 +66,7 @@ std::string BatchFileContent(const StringList& names, const StringList& values,
   std::string content = "@echo off\r\n";
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
-    CheckName(k, name);
+    ThrowIf(SetNameProblem(k, name));
     // A value that alone is longer than a line (up to a zero byte, which ends
     // it) may have been read only so far: its line length is not known.
     const std::string& value = values.at(k);
@@ -60,16 +75,11 @@ std::string BatchFileContent(const StringList& names, const StringList& values,
                            std::to_string(kMaxBatchLine) + " Zeichen lang, erlaubt sind " +
                            std::to_string(kMaxBatchLine));
     }
-    CheckCharacters(k, name, name, "im Namen", codePage);
-    CheckCharacters(k, name, value, "im Wert", codePage);
+    ThrowIf(CharacterProblem(k, name, name, "im Namen", codePage));
+    ThrowIf(CharacterProblem(k, name, value, "im Wert", codePage));
     // Measured first: a value too long for the line is refused before it is
     // encoded. Bytes are counted: a character is never fewer.
-    const size_t length =
-        4 + EncodedBatchLength(name, codePage) + 1 + EncodedBatchLength(value, codePage);
-    if (length > kMaxBatchLine) {
-      throw BatchLineError(FieldLabel(k, name) + ": die Zeile waere " + std::to_string(length) +
-                           " Zeichen lang, erlaubt sind " + std::to_string(kMaxBatchLine));
-    }
+    ThrowIf(LineLengthProblem(k, name, LineLength(name, value, codePage)));
     content.append("set ");
     AppendBatchText(content, name, codePage);
     content.append("=");
@@ -77,6 +87,13 @@ std::string BatchFileContent(const StringList& names, const StringList& values,
     content.append("\r\n");
   }
   return content;
+}
+
+std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& codePage) {
+  std::string problem = SetNameProblem(k, name);
+  if (problem.empty()) problem = CharacterProblem(k, name, name, "im Namen", codePage);
+  if (problem.empty()) problem = LineLengthProblem(k, name, LineLength(name, "", codePage));
+  return problem;
 }
 
 void WriteCmdFile(const RunState& state) {

@@ -23,6 +23,12 @@ class BatchLineError : public RunError {
 std::string BatchFileContent(const StringList& names, const StringList& values,
                              const BatchCodePage& codePage);
 
+// The message with which BatchFileContent refuses field k (from 0) for its
+// name alone, whatever its value: a name that set cannot take, a byte the
+// reader in codePage joins with the next, a line too long even with an empty
+// value. Empty when the name can stand in a set line.
+std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& codePage);
+
 // Replaces the file named by prmCmd whole; WriteError leaves an earlier one as it was.
 void WriteCmdFile(const RunState& state);
 

@@ -10,16 +10,6 @@
 namespace seltobat {
 namespace {
 
-// The list entry of field i, or FieldValueError naming the missing key.
-const Text& Entry(const StringList& list, size_t i, const char* prefix, const RunState& state) {
-  if (i >= list.size()) {
-    throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
-                          "): " + KeyName(prefix, 2, static_cast<int>(i + 1)) +
-                          " fehlt in der Abfragedefinition");
-  }
-  return list[i];
-}
-
 // Column i of the current record. The driver's failure to give it is a
 // failure of the statement's result, reported with the statement.
 std::string Value(Query& query, size_t i, const RunState& state) {
@@ -49,15 +39,27 @@ std::optional<std::int32_t> WholeNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
+std::string FieldEntryProblem(const RunState& state, size_t k) {
+  const std::string field = "Feld " + std::to_string(k + 1) + " (" + state.FieldNames[k] + "): ";
+  const int index = static_cast<int>(k + 1);
+  if (k >= state.FieldTypes.size()) {
+    return field + KeyName("FTYP", 2, index) + " fehlt in der Abfragedefinition";
+  }
+  if (k >= state.FieldLengths.size()) {
+    return field + KeyName("FLEN", 2, index) + " fehlt in der Abfragedefinition";
+  }
+  if (!WholeNumber(state.FieldLengths[k])) {
+    return field + KeyName("FLEN", 2, index) + " = '" + state.FieldLengths[k] +
+           "' ist keine ganze Zahl";
+  }
+  return {};
+}
+
 void GetFieldValues(RunState& state, Tdm1& dm1) {
   for (size_t i = 0; i < state.FieldNames.size(); ++i) {
     state.FieldValues.push_back(Value(dm1.Qry1, i, state));
-    Entry(state.FieldTypes, i, "FTYP", state);
-    const Text& length = Entry(state.FieldLengths, i, "FLEN", state);
-    if (!WholeNumber(length)) {
-      throw FieldValueError("Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] +
-                            "): " + KeyName("FLEN", 2, static_cast<int>(i + 1)) + " = '" + length +
-                            "' ist keine ganze Zahl");
+    if (std::string problem = FieldEntryProblem(state, i); !problem.empty()) {
+      throw FieldValueError(problem);
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/run_error.h"
@@ -25,6 +26,11 @@ class FieldValueError : public RunError {
 // FieldValueError. A value the driver fails to give ends the run with 23 and
 // the statement's report.
 void GetFieldValues(RunState& state, Tdm1& dm1);
+
+// The message with which GetFieldValues refuses field k (from 0) once a
+// record was read: its FTYPnn or FLENnn entry missing, or its length not a
+// whole number. Empty when both entries are fine.
+std::string FieldEntryProblem(const RunState& state, size_t k);
 
 // An optional sign and decimal digits, within the 32-bit range; nothing else.
 std::optional<std::int32_t> WholeNumber(std::string_view text);

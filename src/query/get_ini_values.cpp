@@ -28,21 +28,19 @@ std::optional<std::int32_t> Seconds(const Text& value, std::int32_t first) {
   return seconds;
 }
 
-// Reads a timeout key into target; absent or empty keeps the default. False,
-// with the reason printed, for a value that is not a whole number in range.
-bool ReadTimeout(const IniFile& ini, const std::string& section, const char* key,
-                 std::int32_t first, std::int32_t& target) {
+// Reads a timeout key into target; absent or empty keeps the default. The
+// problem, for a value that is not a whole number in range.
+std::string ReadTimeout(const IniFile& ini, const std::string& section, const char* key,
+                        std::int32_t first, std::int32_t& target) {
   const Text value = ini.ReadString(section, key);
-  if (value.empty()) return true;
+  if (value.empty()) return {};
   const std::optional<std::int32_t> seconds = Seconds(value, first);
   if (!seconds) {
-    Print("Fehler in der Abfragedefinition\nAbschnitt [" + section + "]: " + key + " = '" + value +
-          "' ist keine ganze Zahl von " + std::to_string(first) + " bis " +
-          std::to_string(kLongestTimeout) + " (Sekunden)\n\n");
-    return false;
+    return "Abschnitt [" + section + "]: " + key + " = '" + value + "' ist keine ganze Zahl von " +
+           std::to_string(first) + " bis " + std::to_string(kLongestTimeout) + " (Sekunden)";
   }
   target = *seconds;
-  return true;
+  return {};
 }
 
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
@@ -74,12 +72,16 @@ int GetIniValues(RunState& state, const std::string& prmSec) {
   return GetIniValuesFrom(state, prmSec, QueryFilePath(ExecutablePath(), state.DbSys));
 }
 
-int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath) {
+std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds) {
+  // The login's bound holds for every query of the file; a run always ends,
+  // so it cannot be switched off.
+  return ReadTimeout(ini, kConnectionSection, "LOGINTIMEOUT", 1, seconds);
+}
+
+int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prmSec,
+                     std::string& problem) {
   state.SqlStatement.clear();
   state.SqlLineEnds.clear();
-  Trace(state, "Str GetIniValues\n");
-  const IniFile ini = IniFile::Load(iniPath);
-
   // " L1 L2 ... Ln ": every line behind one blank, and one blank at the end.
   for (int index = 1;; ++index) {
     const Text line = ini.ReadString(prmSec, KeyName("SQL", 3, index));
@@ -95,12 +97,10 @@ int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::stri
   if (state.SqlStatement == " ") return kStatusNoStatement;
   TraceStatement(state, "SQL-Statemant", state.SqlStatement);
 
-  // The login's bound holds for every query of the file; a run always ends,
-  // so it cannot be switched off. The statement's bound is the section's own.
-  if (!ReadTimeout(ini, kConnectionSection, "LOGINTIMEOUT", 1, state.LoginTimeout) ||
-      !ReadTimeout(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout)) {
-    return kStatusBadDefinition;
-  }
+  // The statement's bound is the section's own.
+  problem = LoginTimeoutProblem(ini, state.LoginTimeout);
+  if (problem.empty()) problem = ReadTimeout(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout);
+  if (!problem.empty()) return kStatusBadDefinition;
   TraceValue(state, "LOGINTIMEOUT", std::to_string(state.LoginTimeout));
   TraceValue(state, "TIMEOUT     ", std::to_string(state.StatementTimeout));
 
@@ -108,8 +108,20 @@ int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::stri
   ReadFieldList(ini, prmSec, "FTYP", state.FieldTypes);
   ReadFieldList(ini, prmSec, "FLEN", state.FieldLengths);
   state.CodePage = ini.ReadString(prmSec, "CODEPAGE");
-  Trace(state, "End GetIniValues\n");
   return kStatusOk;
+}
+
+std::string DefinitionErrorReport(const std::string& problem) {
+  return "Fehler in der Abfragedefinition\n" + problem + "\n\n";
+}
+
+int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath) {
+  Trace(state, "Str GetIniValues\n");
+  std::string problem;
+  const int status = ReadQuerySection(state, IniFile::Load(iniPath), prmSec, problem);
+  if (!problem.empty()) Print(DefinitionErrorReport(problem));
+  if (status == kStatusOk) Trace(state, "End GetIniValues\n");
+  return status;
 }
 
 }  // namespace seltobat

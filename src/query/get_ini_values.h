@@ -1,9 +1,11 @@
 // Loads the statement and the field lists of one query definition.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "common/run_state.h"
+#include "query/ini_file.h"
 
 namespace seltobat {
 
@@ -19,8 +21,20 @@ std::string KeyName(const char* prefix, int width, int index);
 // settings (LOGINTIMEOUT), apart from the query sections.
 inline constexpr char kConnectionSection[] = "VERBINDUNG";
 
-// 0 when a statement was loaded, 3 when the section holds none, 11 when a
-// timeout key is not a whole number of seconds in its range (reason printed).
+// The reading of one section as the tool reads it: 0 when a statement was
+// loaded, 3 when the section holds none, 11 when a timeout key is not a whole
+// number of seconds in its range (problem says which).
+int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prmSec,
+                     std::string& problem);
+
+// LOGINTIMEOUT of the connection's section into seconds; the problem when it
+// is not a whole number of seconds in its range.
+std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds);
+
+// What the tool prints for a problem of the file.
+std::string DefinitionErrorReport(const std::string& problem);
+
+// ReadQuerySection on the file of the run's database system; the problem printed.
 int GetIniValues(RunState& state, const std::string& prmSec);
 // The same, from a given query definition file.
 int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath);

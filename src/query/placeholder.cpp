@@ -1,5 +1,6 @@
 #include "query/placeholder.h"
 
+#include "common/text.h"
 #include "query/cautious_reading.h"
 #include "query/driver_pass.h"
 #include "query/earlier_statements.h"
@@ -239,6 +240,18 @@ KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::strin
 bool HasPlaceholder(std::string_view statement) {
   const size_t at = statement.find("$parm");
   return at != std::string_view::npos && statement.substr(at, kPlaceholder.size()) == kPlaceholder;
+}
+
+std::string PlaceholderProblem(std::string_view statement) {
+  size_t placeholder = statement.find("$parm");
+  if (!HasPlaceholder(statement)) placeholder = std::string_view::npos;
+  const std::string lower = LowerAscii(statement);
+  for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
+    if (at == placeholder) continue;
+    return "'" + std::string(statement.substr(at, kPlaceholder.size())) +
+           "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben";
+  }
+  return {};
 }
 
 KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,

@@ -28,6 +28,11 @@ bool IsPlainNumber(std::string_view key);
 // Whether the statement has the placeholder: its first "$parm" reads "$parm01".
 bool HasPlaceholder(std::string_view statement);
 
+// A "$parm" in any letter case that does not take the key value (only the
+// first "$parm" does, and only when it reads "$parm01"): the note for it;
+// empty when there is none.
+std::string PlaceholderProblem(std::string_view statement);
+
 // Only the first "$parm" counts, and only when it reads "$parm01". An empty
 // key value or a plain number (optional sign, digits, at most one ".") is
 // pasted, with a blank where it would join with the statement into a comment
