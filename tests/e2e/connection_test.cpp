@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "run_fixture.h"
 
@@ -48,20 +49,33 @@ TEST_P(Connection, GoodLoginRunsTheQuery) {
 // report says where to look.
 TEST_P(Connection, UnknownDataSourceGives10) {
   Define(CustomerSection());
+  // A data source of the test's own whose driver odbcinst.ini does not list:
+  // the name that MariaDB's installer gives the driver on Windows.
+  box_.Write("odbc.ini",
+             "[seltobat_unregistered]\nDriver=MariaDB ODBC 3.1 Driver\nServer=127.0.0.1\n");
+  const std::vector<std::string> ownSources = {"ODBCINI=" + box_.Path("odbc.ini")};
   const struct Case {
-    std::string dsn, message;
+    std::string dsn;
+    std::vector<std::string> env;
+    std::string message;
   } cases[] = {
-      {"no_such_source", kNotFound + NotFoundHint(box_)},
+      {"no_such_source", {}, kNotFound + NotFoundHint(box_)},
       // A connection string's attribute in the name is part of the name.
-      {backend_.dsn + ";Driver=SQLite3", kNotFound + NotFoundHint(box_)},
+      {backend_.dsn + ";Driver=SQLite3", {}, kNotFound + NotFoundHint(box_)},
+      // The same message for a data source that exists, but with a driver
+      // name that no driver has: the hint's odbcinst -q -d tells them apart.
+      {"seltobat_unregistered", ownSources, kNotFound + NotFoundHint(box_)},
       // Longer than a data source name may be (32): another refusal, no hint.
-      {std::string(33, 'k'), "[HY090] [unixODBC][Driver Manager]Invalid string or buffer length\n"},
+      {std::string(33, 'k'),
+       {},
+       "[HY090] [unixODBC][Driver Manager]Invalid string or buffer length\n"},
   };
   for (const Case& c : cases) {
     box_.Write("cred.txt",
                CredentialsText(backend_.user, backend_.password, c.dsn, backend_.dbSys));
     box_.Write("out.bat", "earlier");
-    ProcessResult result = Run("KUNDE", "123");
+    const ProcessResult result = box_.Run({"KUNDE", "out.bat", "cred.txt", "123"}, c.env);
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 10) << c.dsn;
     EXPECT_EQ(result.out, "Exception bei Datenbank Connect\n" + c.message + "\n");
     EXPECT_EQ(box_.Read("out.bat"), "earlier");
