@@ -22,16 +22,6 @@
 namespace seltobat {
 namespace {
 
-// The process's deadlines lie this far behind the bounds that the driver or
-// the database keep themselves: they end only a wait that nothing else ends.
-constexpr int kDeadlineGrace = 5;
-
-std::string ConnectOverdue(const RunState& state) {
-  return "Exception bei Datenbank Connect\nKeine Antwort der Datenbank innerhalb von " +
-         std::to_string(state.LoginTimeout) +
-         " Sekunden (LOGINTIMEOUT); der Treiber hat das Warten nicht beendet\n\n";
-}
-
 std::string StatementOverdue(const RunState& state) {
   return "Exception bei Datenbank\n" + state.SqlStatement + "\n" +
          odbc::RanTooLongLine(state.StatementTimeout) +
@@ -52,10 +42,11 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
-  SetDeadline(state.LoginTimeout + kDeadlineGrace, ConnectOverdue(state), kStatusConnectFailed);
+  SetDeadline(state.LoginTimeout + odbc::kDeadlineGrace,
+              odbc::ConnectOverdueReport(state.LoginTimeout), kStatusConnectFailed);
   dm1.KARMODINE.Open();
   if (state.StatementTimeout > 0) {
-    SetDeadline(state.StatementTimeout + kDeadlineGrace, StatementOverdue(state),
+    SetDeadline(state.StatementTimeout + odbc::kDeadlineGrace, StatementOverdue(state),
                 kStatusQueryFailed);
   } else {
     DropDeadline();  // no bound wanted

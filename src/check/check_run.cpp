@@ -1,8 +1,13 @@
 #include "check/check_run.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "check/check_report.h"
@@ -17,6 +22,9 @@
 #include "db/describe.h"
 #include "db/driver_info.h"
 #include "db/set_db_usr.h"
+#include "db/statement_watch.h"
+#include "db/timeouts.h"
+#include "platform/deadline.h"
 #include "platform/platform.h"
 #include "query/dialect.h"
 #include "query/get_ini_values.h"
@@ -44,6 +52,57 @@ std::string ToolQueryFile(const std::string& dbSys) {
   const std::string folder = slash == std::string::npos ? std::string() : self.substr(0, slash + 1);
   return QueryFilePath(folder + "seltobat", dbSys);
 }
+
+constexpr std::int32_t kDefaultCheckSeconds = 30;
+
+// Connects within the login's bound; past it, the process ends as the tool's
+// run would (10, with the tool's report).
+void Connect(Tdm1& dm1) {
+  const int seconds = dm1.KARMODINE.LoginTimeout;
+  SetDeadline(seconds + odbc::kDeadlineGrace, odbc::ConnectOverdueReport(seconds),
+              kStatusConnectFailed);
+  dm1.KARMODINE.Open();
+  DropDeadline();
+}
+
+// One connection of the check and what it learned of it.
+struct CheckSession {
+  Tdm1 dm1;
+  StatementWatch watch;
+  CheckTarget target{dm1, false, {}, {}, 30, nullptr};
+};
+
+// A session on the login of settings, connected, with what the tool learns
+// of the connection.
+std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSeconds) {
+  auto session = std::make_shared<CheckSession>();
+  Database& database = session->dm1.KARMODINE;
+  database.SetAliasName(settings.AliasName());
+  database.Params = settings.Params;
+  database.LoginTimeout = settings.LoginTimeout;
+  database.StatementTimeout = settings.StatementTimeout;
+  database.Watch = &session->watch;
+  Connect(session->dm1);
+  CheckTarget& target = session->target;
+  target.dialect = LearnDialect(database);
+  target.describe = DescribesWithoutRunning(AskDriver(database.handle()), target.noDescribeReason);
+  target.checkSeconds = checkSeconds;
+  target.watch = &session->watch;
+  return session;
+}
+
+// The bound of a section's waits as its TIMEOUT or CHECKTIMEOUT gives it.
+int SectionSeconds(const IniFile& ini, const std::string& section, int checkSeconds) {
+  RunState state;
+  std::string problem;
+  if (ReadQuerySection(state, ini, section, problem) == kStatusOk && state.StatementTimeout > 0) {
+    return state.StatementTimeout;
+  }
+  return checkSeconds;
+}
+
+// How long past its bound a section's wait may take to end once cancelled.
+constexpr int kCancelGrace = 3;
 
 }  // namespace
 
@@ -83,17 +142,23 @@ int CheckSequence(int argc, const char* const* argv) {
 
   // The login's bound as the tool reads it, wherever the connection's section
   // stands; a bad one ends every run of the tool, and so the check.
+  // CHECKTIMEOUT, the check's own, bounds the sections without a TIMEOUT.
   const IniFile ini = IniFile::Parse(content);
   std::int32_t loginSeconds = RunState().LoginTimeout;
-  if (const std::string problem = LoginTimeoutProblem(ini, loginSeconds); !problem.empty()) {
+  std::int32_t checkSeconds = kDefaultCheckSeconds;
+  std::string problem = LoginTimeoutProblem(ini, loginSeconds);
+  if (problem.empty()) {
+    problem = TimeoutProblem(ini, kConnectionSection, "CHECKTIMEOUT", 1, checkSeconds);
+  }
+  if (!problem.empty()) {
     Print(DefinitionErrorReport(problem));
     return kStatusBadDefinition;
   }
+  std::fflush(stdout);
   dm1.KARMODINE.LoginTimeout = loginSeconds;
-  dm1.KARMODINE.Open();
-  CheckTarget target{dm1, false, {}, LearnDialect(dm1.KARMODINE)};
-  target.describe =
-      DescribesWithoutRunning(AskDriver(dm1.KARMODINE.handle()), target.noDescribeReason);
+  // SQLite's lock waits are bounded when connecting, no longer than a section's.
+  dm1.KARMODINE.StatementTimeout = checkSeconds;
+  std::shared_ptr<CheckSession> session = OpenSession(dm1.KARMODINE, checkSeconds);
 
   std::vector<std::pair<std::string, bool>> checks;  // name, in the file
   if (wanted.empty()) {
@@ -110,15 +175,53 @@ int CheckSequence(int argc, const char* const* argv) {
     checks.emplace_back(found.empty() ? name : found, !found.empty());
   }
 
+  // Each section is checked by a thread of its own: a wait that the driver
+  // does not give up when cancelled (psqlODBC cancels only what executes) is
+  // left behind with its session, and the sections after it get a new one.
+  const auto file = std::make_shared<const IniFile>(ini);
+  const auto fileLines = std::make_shared<const std::vector<IniLine>>(lines);
   CheckCounts counts;
+  bool leftBehind = false;
   for (const auto& [name, known] : checks) {
-    const SectionReport report = CheckSection(target, ini, lines, name, known);
+    const int seconds = known ? SectionSeconds(ini, name, checkSeconds) : checkSeconds;
+    auto result = std::make_shared<std::promise<SectionReport>>();
+    std::future<SectionReport> future = result->get_future();
+    std::thread([session, file, fileLines, result, name = name, known = known] {
+      try {
+        result->set_value(CheckSection(session->target, *file, *fileLines, name, known));
+      } catch (...) {
+        result->set_exception(std::current_exception());
+      }
+    }).detach();
+    const bool ended =
+        future.wait_for(std::chrono::seconds(seconds + kCancelGrace)) == std::future_status::ready;
+    const SectionReport report = ended ? future.get() : TimedOutSection(name, seconds, *file);
     Print(SectionLines(report, details));
+    std::fflush(stdout);  // a check ended from outside has shown what it found
     Count(report, counts);
+    if (!ended) {
+      leftBehind = true;
+      session = OpenSession(session->dm1.KARMODINE, checkSeconds);
+    } else if (session->watch.Fired()) {
+      // A cancelled wait may leave the session in any state.
+      try {
+        session->dm1.KARMODINE.Close();
+      } catch (const DatabaseError&) {
+        // the old session is let go either way
+      }
+      session = OpenSession(session->dm1.KARMODINE, checkSeconds);
+    }
   }
-  dm1.KARMODINE.Close();
   Print(CountsLine(counts));
-  return counts.errors > 0 ? kStatusCheckErrors : kStatusOk;
+  const int status = counts.errors > 0 ? kStatusCheckErrors : kStatusOk;
+  if (leftBehind) {
+    // A thread still waits inside the driver: ending the process normally
+    // would tear the driver down beneath it.
+    std::fflush(stdout);
+    std::_Exit(status);
+  }
+  session->dm1.KARMODINE.Close();
+  return status;
 }
 
 int RunCheck(int argc, const char* const* argv) {

@@ -61,12 +61,46 @@ void CheckLineComments(const CheckTarget& target, const RunState& state, Section
 
 enum class Outcome { kPrepared, kRefused, kFailed };
 
+// The bound of a section's waits, and the key it comes from.
+struct Bound {
+  int seconds;
+  const char* key;
+};
+
+Bound SectionBound(const CheckTarget& target, const RunState& state) {
+  if (state.StatementTimeout > 0) return {state.StatementTimeout, "TIMEOUT"};
+  return {target.checkSeconds, "CHECKTIMEOUT"};
+}
+
+std::string TimeLimitText(const Bound& bound) {
+  return "Zeitlimit von " + std::to_string(bound.seconds) + " Sekunden (" + bound.key +
+         ") ueberschritten: die Datenbank hat die Anweisung in dieser Zeit nicht vorbereitet und "
+         "beschrieben (wartet sie auf eine Sperre?)";
+}
+
+bool WatchFired(const CheckTarget& target) { return target.watch && target.watch->Fired(); }
+
+// A database that was busy (a lock held elsewhere) says nothing of the
+// statement: the check is to be run again.
+bool Busy(const std::string& message) {
+  for (const char* sign : {"database is locked", "database table is locked",
+                           "Lock wait timeout exceeded", "[55P03]"}) {
+    if (message.find(sign) != std::string::npos) return true;
+  }
+  return false;
+}
+
+Finding BusyNote(const std::string& message) {
+  return Note("die Datenbank war beschaeftigt (" + message +
+              "): die Anweisung wurde nicht geprueft; bitte die Pruefung wiederholen");
+}
+
 // Prepares one form of the statement as the tool would, the driver's count of
 // markers checked, and describes its result into description when asked.
 // bindsAfterPaste: another form, with the key value pasted, was prepared
 // already, so a failure of this bound form is one of the key value's place.
 Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const KeyKind& kind,
-                       bool bindsAfterPaste, StatementDescription* description,
+                       bool bindsAfterPaste, const Bound& bound, StatementDescription* description,
                        SectionReport& report) {
   Query& query = target.dm1.Qry1;
   query.SqlClear();
@@ -79,6 +113,14 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
     // Some drivers refuse it themselves when they count the markers otherwise.
     const bool refused = query.Prepared() || bindsAfterPaste;
     query.SqlClear();
+    if (WatchFired(target)) {
+      report.findings.push_back(Error(TimeLimitText(bound)));
+      return Outcome::kFailed;
+    }
+    if (Busy(error.what())) {
+      report.findings.push_back(BusyNote(OneLine(error.what())));
+      return Outcome::kFailed;
+    }
     if (refused) {
       report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
                                       ") wird abgewiesen: " + OneLine(error.what())));
@@ -94,6 +136,14 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
   if (!description->prepareError.empty() || !description->describeError.empty()) {
     const std::string& message =
         description->prepareError.empty() ? description->describeError : description->prepareError;
+    if (WatchFired(target)) {
+      report.findings.push_back(Error(TimeLimitText(bound)));
+      return Outcome::kFailed;
+    }
+    if (Busy(message)) {
+      report.findings.push_back(BusyNote(OneLine(message)));
+      return Outcome::kFailed;
+    }
     report.findings.push_back(
         Error("die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message)));
     return Outcome::kFailed;
@@ -172,7 +222,8 @@ void CheckCodePage(const RunState& state, SectionReport& report) {
 // Each distinct form of the statement that the key values give is prepared
 // once, until one fails: the others would mostly fail alike. The first that
 // prepares is described.
-void CheckStatementForms(CheckTarget& target, const RunState& state, SectionReport& report) {
+void CheckStatementForms(CheckTarget& target, const RunState& state, const Bound& bound,
+                         SectionReport& report) {
   const std::string& statement = state.SqlStatement;
   std::vector<std::string> handling;
   std::vector<std::pair<std::pair<std::string, size_t>, Outcome>> seen;
@@ -198,7 +249,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
           !variant.params.empty() && std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
             return entry.first.second == 0 && entry.second == Outcome::kPrepared;
           });
-      outcome = PrepareVariant(target, variant, kind, bindsAfterPaste,
+      outcome = PrepareVariant(target, variant, kind, bindsAfterPaste, bound,
                                describe ? &description : nullptr, report);
       seen.push_back({form, outcome});
       if (outcome == Outcome::kFailed) failed = true;
@@ -215,6 +266,18 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, SectionRepo
 }
 
 }  // namespace
+
+SectionReport TimedOutSection(const std::string& section, int seconds, const IniFile& ini) {
+  RunState state;
+  std::string problem;
+  ReadQuerySection(state, ini, section, problem);
+  SectionReport report;
+  report.name = section;
+  report.findings.push_back(
+      Error(TimeLimitText({seconds, state.StatementTimeout > 0 ? "TIMEOUT" : "CHECKTIMEOUT"}) +
+            "; der Treiber hat das Warten nicht beendet"));
+  return report;
+}
 
 SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
                            const std::vector<IniLine>& lines, const std::string& section,
@@ -244,7 +307,13 @@ SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
   }
   CheckCodePage(state, report);
   CheckLineComments(target, state, report);
-  CheckStatementForms(target, state, report);
+  // Preparing and describing end within the section's bound: the watch
+  // cancels a longer wait, the process's deadline ends one that the driver
+  // does not give up.
+  const Bound bound = SectionBound(target, state);
+  if (target.watch) target.watch->Start(bound.seconds);
+  CheckStatementForms(target, state, bound, report);
+  if (target.watch) target.watch->Stop();
   if (!target.describe) report.result = "Ergebnis nicht beschrieben: " + target.noDescribeReason;
 
   CheckFields(state, report);

@@ -7,6 +7,7 @@
 #include "check/finding.h"
 #include "db/data_module.h"
 #include "db/describe.h"
+#include "db/statement_watch.h"
 #include "query/dialect.h"
 #include "query/ini_file.h"
 
@@ -27,7 +28,15 @@ struct CheckTarget {
   bool describe = false;
   std::string noDescribeReason;
   Dialect dialect;  // as the tool learns it from the connection
+  // How long a section's preparing and describing may wait, where the section
+  // has no TIMEOUT of its own; the watch ends a longer wait.
+  int checkSeconds = 30;
+  StatementWatch* watch = nullptr;
 };
+
+// The report of a section whose preparing or describing the driver did not
+// end within its bound of seconds, even when cancelled.
+SectionReport TimedOutSection(const std::string& section, int seconds, const IniFile& ini);
 
 // Checks section of the query definition file (ini, and its lines as
 // written); known is false for a name that is not in the file.

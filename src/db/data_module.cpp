@@ -241,6 +241,8 @@ void Query::Prepare() {
   if (database_.StatementTimeout > 0) odbc::SetQueryTimeout(stmt.get(), database_.StatementTimeout);
   std::string text = StatementText();
   const auto start = std::chrono::steady_clock::now();  // SQLite waits here for a lock
+  // Some drivers ask the server only when the markers are counted.
+  const WatchedCall watched(database_.Watch, stmt.get());
   try {
     odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                            static_cast<SQLINTEGER>(text.size())),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/odbc.h"
+#include "db/statement_watch.h"
 
 namespace seltobat {
 
@@ -40,6 +41,8 @@ class Database {
   // run (0: no bound). Set before Open: some drivers take them only there.
   int LoginTimeout = 15;
   int StatementTimeout = 0;
+  // A watch that may cancel what waits past its bound (not owned; none: no watch).
+  StatementWatch* Watch = nullptr;
 
   const std::string& AliasName() const { return aliasName_; }
   void SetAliasName(std::string name);

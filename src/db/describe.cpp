@@ -68,6 +68,8 @@ StatementDescription DescribeStatement(Database& database, const std::string& sq
   StatementDescription result;
   odbc::Handle stmt(SQL_HANDLE_STMT, database.handle());
   std::string text = sql;
+  // Preparing and describing may wait for a lock: within the connection's watch.
+  const WatchedCall watched(database.Watch, stmt.get());
   const SQLRETURN prepared = SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
                                         static_cast<SQLINTEGER>(text.size()));
   const std::string secret = database.Secret();

@@ -29,6 +29,12 @@ bool BoundSessionStatements(SQLHDBC dbc, const ConnectedDriver& driver, int seco
   }
 }
 
+std::string ConnectOverdueReport(int loginSeconds) {
+  return "Exception bei Datenbank Connect\nKeine Antwort der Datenbank innerhalb von " +
+         std::to_string(loginSeconds) +
+         " Sekunden (LOGINTIMEOUT); der Treiber hat das Warten nicht beendet\n\n";
+}
+
 std::string RanTooLongLine(int seconds) {
   return "Die Anweisung lief laenger, als der Abschnitt erlaubt (TIMEOUT=" +
          std::to_string(seconds) + " Sekunden)";

@@ -19,6 +19,13 @@ bool SetQueryTimeout(SQLHSTMT stmt, int seconds);
 // when there is none.
 bool BoundSessionStatements(SQLHDBC dbc, const ConnectedDriver& driver, int seconds);
 
+// The process's deadlines lie this far behind the bounds that the driver or
+// the database keep themselves: they end only a wait that nothing else ends.
+inline constexpr int kDeadlineGrace = 5;
+
+// What a login gets that the driver did not end within its bound.
+std::string ConnectOverdueReport(int loginSeconds);
+
 // The line that a failure after at least the allowed time gets.
 std::string RanTooLongLine(int seconds);
 

@@ -72,6 +72,11 @@ int GetIniValues(RunState& state, const std::string& prmSec) {
   return GetIniValuesFrom(state, prmSec, QueryFilePath(ExecutablePath(), state.DbSys));
 }
 
+std::string TimeoutProblem(const IniFile& ini, const std::string& section, const char* key,
+                           std::int32_t first, std::int32_t& seconds) {
+  return ReadTimeout(ini, section, key, first, seconds);
+}
+
 std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds) {
   // The login's bound holds for every query of the file; a run always ends,
   // so it cannot be switched off.

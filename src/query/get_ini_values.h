@@ -27,6 +27,11 @@ inline constexpr char kConnectionSection[] = "VERBINDUNG";
 int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prmSec,
                      std::string& problem);
 
+// A key of whole seconds from first to a day into seconds (absent or empty:
+// unchanged); the problem when it is something else.
+std::string TimeoutProblem(const IniFile& ini, const std::string& section, const char* key,
+                           std::int32_t first, std::int32_t& seconds);
+
 // LOGINTIMEOUT of the connection's section into seconds; the problem when it
 // is not a whole number of seconds in its range.
 std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds);

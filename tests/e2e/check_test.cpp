@@ -171,6 +171,35 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "der Wert von Feld 2\n"
        "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 4 Hinweis(e)\n",
        notes},
+      // The file's errors once, on the line of their section; CODEPAGE as the
+      // writer reads it (on Windows the console's code page holds instead).
+      {{},
+       2,
+       std::string("[ZEIT] Fehler: Abschnitt [ZEIT]: TIMEOUT = 'x' ist keine ganze Zahl von 0 "
+                   "bis 86400 (Sekunden)\n") +
+           (check_.exeName().ends_with(".exe")
+                ? "[CP] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: nicht verwendet "
+                  "(kein $parm01)\n[CP] Hinweis: CODEPAGE wird hier nicht gelesen: cmd liest die "
+                  "Batchdatei in der Codepage der Konsole\n"
+                  "2 Sektion(en) geprueft, 1 ohne Fehler, 1 mit Fehlern; 1 Fehler, 1 Hinweis(e)\n"
+                : "[CP] Fehler: CODEPAGE=UTF-8: diese Codepage kennt das Programm nicht; die "
+                  "Batchdatei wird nicht geschrieben\n"
+                  "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 "
+                  "Hinweis(e)\n"),
+       Section("ZEIT", {"SELECT name FROM customer"}, {"KD_NAME"}) + "TIMEOUT=x\r\n" +
+           Section("CP", {"SELECT name FROM customer"}, {"KD_NAME"}) + "CODEPAGE=UTF-8\r\n"},
+      // The connection's section, first or last, ends the check as it ends
+      // every run of the tool.
+      {{},
+       11,
+       "Fehler in der Abfragedefinition\nAbschnitt [VERBINDUNG]: LOGINTIMEOUT = '0' ist keine "
+       "ganze Zahl von 1 bis 86400 (Sekunden)\n\n",
+       "[VERBINDUNG]\r\nLOGINTIMEOUT=0\r\n" + CheckFile()},
+      {{},
+       11,
+       "Fehler in der Abfragedefinition\nAbschnitt [VERBINDUNG]: CHECKTIMEOUT = 'lang' ist keine "
+       "ganze Zahl von 1 bis 86400 (Sekunden)\n\n",
+       CheckFile() + "[VERBINDUNG]\r\nCHECKTIMEOUT=lang\r\n"},
       // A line comment ends with its line: the lines after it run.
       {{},
        0,

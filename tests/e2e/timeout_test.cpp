@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
@@ -278,6 +279,37 @@ TEST(SqliteLockedFile, EndsWithinTheTimeouts) {
   EXPECT_TRUE(run.result.out.starts_with("Exception bei Datenbank ")) << run.result.out;
   EXPECT_NE(run.result.out.find("database is locked"), std::string::npos) << run.result.out;
   EXPECT_LT(run.seconds, 2 + 2 + kSlack);
+}
+
+// --- seltobat-check ----------------------------------------------------------
+
+// Preparing and describing wait for a table that another session holds
+// locked: the section ends with its TIMEOUT and says so, and the next section
+// is checked on a fresh connection. psqlODBC cancels only what executes: the
+// waiting session is left behind.
+TEST(CheckOfLockedTable, EndsTheSectionWithinItsTimeoutAndGoesOn) {
+  const Backend backend = TestEnv::Get().Postgres();
+  Sandbox check(std::getenv("SELTOBAT_CHECK_EXE") && *std::getenv("SELTOBAT_CHECK_EXE")
+                    ? std::getenv("SELTOBAT_CHECK_EXE")
+                    : SELTOBAT_CHECK_EXE);
+  check.WriteCredentials(backend);
+  check.Write("seltobat." + backend.dbSys + ".INI",
+              Section("GESPERRT", {"SELECT name FROM customer WHERE kdnr = $parm01"}, {"A"}) +
+                  "TIMEOUT=2\r\n" + Section("FREI", {"SELECT 1 AS a"}, {"A"}));
+  const LockHolder holder(LoginOf(backend), false, "LOCK TABLE customer IN ACCESS EXCLUSIVE MODE");
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult result = check.Run({"cred.txt"});
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(result.status, 2) << result.out;
+  EXPECT_EQ(result.out.substr(result.out.find('\n') + 1),
+            "[GESPERRT] Fehler: Zeitlimit von 2 Sekunden (TIMEOUT) ueberschritten: die Datenbank "
+            "hat die Anweisung in dieser Zeit nicht vorbereitet und beschrieben (wartet sie auf "
+            "eine Sperre?); der Treiber hat das Warten nicht beendet\n"
+            "[FREI] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: nicht verwendet (kein "
+            "$parm01)\n"
+            "2 Sektion(en) geprueft, 1 ohne Fehler, 1 mit Fehlern; 1 Fehler, 0 Hinweis(e)\n");
+  EXPECT_LT(seconds, 2 + kSlack);
 }
 
 // --- The setting ------------------------------------------------------------
