@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "check/check_report.h"
@@ -26,6 +25,7 @@
 #include "db/timeouts.h"
 #include "platform/deadline.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "query/dialect.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
@@ -100,6 +100,14 @@ int SectionSeconds(const IniFile& ini, const std::string& section, int checkSeco
   }
   return checkSeconds;
 }
+
+// What a section's thread hands back; shared, since a thread left waiting
+// outlives the loop.
+struct SectionResult {
+  Signal done;
+  SectionReport report;
+  std::exception_ptr error;
+};
 
 // How long past its bound a section's wait may take to end once cancelled.
 constexpr int kCancelGrace = 3;
@@ -184,18 +192,19 @@ int CheckSequence(int argc, const char* const* argv) {
   bool leftBehind = false;
   for (const auto& [name, known] : checks) {
     const int seconds = known ? SectionSeconds(ini, name, checkSeconds) : checkSeconds;
-    auto result = std::make_shared<std::promise<SectionReport>>();
-    std::future<SectionReport> future = result->get_future();
-    std::thread([session, file, fileLines, result, name = name, known = known] {
+    auto result = std::make_shared<SectionResult>();
+    const auto work = [session, file, fileLines, result, name = name, known = known] {
       try {
-        result->set_value(CheckSection(session->target, *file, *fileLines, name, known));
+        result->report = CheckSection(session->target, *file, *fileLines, name, known);
       } catch (...) {
-        result->set_exception(std::current_exception());
+        result->error = std::current_exception();
       }
-    }).detach();
-    const bool ended =
-        future.wait_for(std::chrono::seconds(seconds + kCancelGrace)) == std::future_status::ready;
-    const SectionReport report = ended ? future.get() : TimedOutSection(name, seconds, *file);
+      result->done.Raise();
+    };
+    if (!StartThread(work)) work();
+    const bool ended = result->done.WaitFor(std::chrono::seconds(seconds + kCancelGrace));
+    if (ended && result->error) std::rethrow_exception(result->error);
+    const SectionReport report = ended ? result->report : TimedOutSection(name, seconds, *file);
     Print(SectionLines(report, details));
     std::fflush(stdout);  // a check ended from outside has shown what it found
     Count(report, counts);

@@ -9,6 +9,7 @@
 #include "output/reader_code_page.h"
 #include "output/write_cmd_file.h"
 #include "query/get_field_values.h"
+#include "query/earlier_statements.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 #include "query/line_comments.h"
@@ -99,9 +100,12 @@ Finding BusyNote(const std::string& message) {
 // markers checked, and describes its result into description when asked.
 // bindsAfterPaste: another form, with the key value pasted, was prepared
 // already, so a failure of this bound form is one of the key value's place.
+// failure: the database's refusal of this form, for the caller to weigh
+// against the other forms; timeouts, a busy database and the tool's refusals
+// go to the report at once.
 Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const KeyKind& kind,
                        bool bindsAfterPaste, const Bound& bound, StatementDescription* description,
-                       SectionReport& report) {
+                       std::string& failure, SectionReport& report) {
   Query& query = target.dm1.Qry1;
   query.SqlClear();
   query.SqlAdd(variant.sql);
@@ -126,8 +130,7 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
                                       ") wird abgewiesen: " + OneLine(error.what())));
       return Outcome::kRefused;
     }
-    report.findings.push_back(
-        Error("die Anweisung laesst sich nicht vorbereiten: " + OneLine(error.what())));
+    failure = "die Anweisung laesst sich nicht vorbereiten: " + OneLine(error.what());
     return Outcome::kFailed;
   }
   query.SqlClear();
@@ -144,20 +147,33 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
       report.findings.push_back(BusyNote(OneLine(message)));
       return Outcome::kFailed;
     }
-    report.findings.push_back(
-        Error("die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message)));
+    failure = "die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message);
     return Outcome::kFailed;
   }
   return Outcome::kPrepared;
 }
 
-void CheckColumns(const RunState& state, const StatementDescription& description,
-                  SectionReport& report) {
+void CheckColumns(const CheckTarget& target, const RunState& state,
+                  const StatementDescription& description, SectionReport& report) {
   const size_t columns = description.columns.size();
   const size_t fields = state.FieldNames.size();
+  // A driver describes the first statement of several only.
+  const bool several = target.dialect.engine == Engine::kUnknown ||
+                       SeveralStatements(EngineReader(target.dialect), state.SqlStatement);
+  if (several && target.dialect.engine != Engine::kUnknown) {
+    report.findings.push_back(
+        Note("der Text enthaelt mehrere Anweisungen: beschrieben wird nur die erste"));
+  }
   if (columns == 0) {
     report.result =
         "Ergebnis nicht beschrieben: der Treiber nennt vor dem Ausfuehren keine Spalten";
+    // This driver was measured to name a query's columns before it runs:
+    // without any, every run of the tool ends 23.
+    if (!several) {
+      report.findings.push_back(
+          Error("die Anweisung liefert keine Ergebnismenge: der Treiber nennt keine Spalten, "
+                "jeder Lauf des Tools endet mit 23"));
+    }
     return;
   }
   report.result =
@@ -227,8 +243,9 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Bound
   const std::string& statement = state.SqlStatement;
   std::vector<std::string> handling;
   std::vector<std::pair<std::pair<std::string, size_t>, Outcome>> seen;
+  std::vector<std::pair<std::string, std::string>> failures;  // form, the database's refusal
   bool described = false;
-  bool failed = false;
+  bool stopped = false;  // a timeout or a busy database: the other forms would wait alike
   for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
     const KeyedStatement variant =
         StatementToSend(statement, state.SqlLineEnds, kind.value, target.dialect);
@@ -242,23 +259,41 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Bound
     auto earlier = std::find_if(seen.begin(), seen.end(),
                                 [&](const auto& entry) { return entry.first == form; });
     Outcome outcome = earlier == seen.end() ? Outcome::kFailed : earlier->second;
-    if (earlier == seen.end() && !failed) {
+    if (earlier == seen.end() && !stopped) {
+      // Every form is described where the driver may be asked: a driver that
+      // prepares only on its side sends the statement to the server then.
       StatementDescription description;
-      const bool describe = target.describe && !described;
       const bool bindsAfterPaste =
           !variant.params.empty() && std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
             return entry.first.second == 0 && entry.second == Outcome::kPrepared;
           });
+      std::string failure;
       outcome = PrepareVariant(target, variant, kind, bindsAfterPaste, bound,
-                               describe ? &description : nullptr, report);
+                               target.describe ? &description : nullptr, failure, report);
       seen.push_back({form, outcome});
-      if (outcome == Outcome::kFailed) failed = true;
-      if (outcome == Outcome::kPrepared && describe) {
+      if (outcome == Outcome::kFailed && failure.empty()) stopped = true;
+      if (!failure.empty()) failures.emplace_back(kind.label, std::move(failure));
+      if (outcome == Outcome::kPrepared && target.describe && !described) {
         described = true;
-        CheckColumns(state, description, report);
+        CheckColumns(target, state, description, report);
       }
     }
     if (outcome == Outcome::kRefused) handling.back() = std::string(kind.label) + " abgewiesen";
+  }
+  // Where no form prepares, the statement is at fault; where another form
+  // does, only the key values of the failing one.
+  const bool anyPrepared = std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
+    return entry.second == Outcome::kPrepared;
+  });
+  std::vector<std::string> reported;
+  for (const auto& [label, failure] : failures) {
+    if (anyPrepared) {
+      report.findings.push_back(Note("ein Schluesselwert (" + label + "): " + failure +
+                                     "; Laeufe mit solchen Schluesselwerten enden mit 23"));
+    } else if (std::find(reported.begin(), reported.end(), failure) == reported.end()) {
+      reported.push_back(failure);
+      report.findings.push_back(Error(failure));
+    }
   }
   report.keyHandling = !HasPlaceholder(statement)
                            ? "nicht verwendet (kein $parm01)"

@@ -1,65 +1,94 @@
 #include "db/statement_watch.h"
 
+#include <chrono>
+
+#include "platform/threads.h"
+
 namespace seltobat {
 
-StatementWatch::StatementWatch() : thread_([this] { Watch(); }) {}
+using Clock = std::chrono::steady_clock;
+
+struct StatementWatch::State {
+  Lock lock;
+  Signal changed;
+  bool armed = false;
+  bool fired = false;
+  bool ending = false;
+  Clock::time_point until;
+  SQLHSTMT current = SQL_NULL_HSTMT;
+};
+
+namespace {
+
+void Watch(StatementWatch::State& state) {
+  for (;;) {
+    std::chrono::milliseconds wait = std::chrono::hours(1);
+    {
+      const Locked locked(state.lock);
+      if (state.ending) return;
+      const Clock::time_point now = Clock::now();
+      if (state.armed && !state.fired) {
+        if (now >= state.until) {
+          state.fired = true;
+          // ODBC lets another thread cancel a call that runs on the
+          // statement; the call then fails (HY008) where the driver honours it.
+          if (state.current != SQL_NULL_HSTMT) SQLCancel(state.current);
+          continue;
+        }
+        wait = std::chrono::duration_cast<std::chrono::milliseconds>(state.until - now) +
+               std::chrono::milliseconds(1);
+      }
+    }
+    state.changed.WaitFor(wait);
+  }
+}
+
+}  // namespace
+
+StatementWatch::StatementWatch() : state_(std::make_shared<State>()) {
+  // Without a thread the bound is still known (Fired), only nothing cancels.
+  StartThread([state = state_] { Watch(*state); });
+}
 
 StatementWatch::~StatementWatch() {
   {
-    const std::lock_guard lock(mutex_);
-    ending_ = true;
+    const Locked locked(state_->lock);
+    state_->ending = true;
   }
-  changed_.notify_all();
-  thread_.join();
+  state_->changed.Raise();
 }
 
 void StatementWatch::Start(int seconds) {
   {
-    const std::lock_guard lock(mutex_);
-    armed_ = true;
-    fired_ = false;
-    until_ = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const Locked locked(state_->lock);
+    state_->armed = true;
+    state_->fired = false;
+    state_->until = Clock::now() + std::chrono::seconds(seconds);
   }
-  changed_.notify_all();
+  state_->changed.Raise();
 }
 
 void StatementWatch::Stop() {
   {
-    const std::lock_guard lock(mutex_);
-    armed_ = false;
+    const Locked locked(state_->lock);
+    state_->armed = false;
   }
-  changed_.notify_all();
+  state_->changed.Raise();
 }
 
 bool StatementWatch::Fired() const {
-  const std::lock_guard lock(mutex_);
-  return fired_ || (armed_ && std::chrono::steady_clock::now() >= until_);
+  const Locked locked(state_->lock);
+  return state_->fired || (state_->armed && Clock::now() >= state_->until);
 }
 
 void StatementWatch::Enter(SQLHSTMT stmt) {
-  const std::lock_guard lock(mutex_);
-  current_ = stmt;
+  const Locked locked(state_->lock);
+  state_->current = stmt;
 }
 
 void StatementWatch::Leave() {
-  const std::lock_guard lock(mutex_);
-  current_ = SQL_NULL_HSTMT;
-}
-
-void StatementWatch::Watch() {
-  std::unique_lock lock(mutex_);
-  while (!ending_) {
-    if (!armed_ || fired_) {
-      changed_.wait(lock);
-      continue;
-    }
-    if (changed_.wait_until(lock, until_) == std::cv_status::no_timeout) continue;
-    if (!armed_ || ending_ || std::chrono::steady_clock::now() < until_) continue;
-    fired_ = true;
-    // ODBC lets another thread cancel a call that runs on the statement; the
-    // call then fails (HY008) where the driver honours it.
-    if (current_ != SQL_NULL_HSTMT) SQLCancel(current_);
-  }
+  const Locked locked(state_->lock);
+  state_->current = SQL_NULL_HSTMT;
 }
 
 }  // namespace seltobat

@@ -4,10 +4,7 @@
 // working on when the bound runs out.
 #pragma once
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "db/odbc.h"
 
@@ -31,17 +28,10 @@ class StatementWatch {
   void Enter(SQLHSTMT stmt);
   void Leave();
 
- private:
-  void Watch();
+  struct State;
 
-  mutable std::mutex mutex_;
-  std::condition_variable changed_;
-  bool armed_ = false;
-  bool fired_ = false;
-  bool ending_ = false;
-  std::chrono::steady_clock::time_point until_;
-  SQLHSTMT current_ = SQL_NULL_HSTMT;
-  std::thread thread_;  // last: starts once the members above are there
+ private:
+  std::shared_ptr<State> state_;  // shared with the watching thread, which outlives it
 };
 
 // Enter and Leave for the scope of one call; nothing without a watch.

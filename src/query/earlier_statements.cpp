@@ -87,4 +87,23 @@ bool EarlierStatementsOnlyRead(const SqlReader& reader, std::string_view sql, si
   return true;
 }
 
+bool SeveralStatements(const SqlReader& reader, std::string_view sql) {
+  LexState state;
+  bool ended = false;  // a ";" in code stood before
+  for (size_t pos = 0; pos < sql.size();) {
+    const SqlToken token = NextToken(reader, sql, pos, state);
+    const bool comment =
+        token.kind == TokenKind::kLineComment || token.kind == TokenKind::kBlockComment;
+    const bool blank =
+        token.kind == TokenKind::kCode && static_cast<unsigned char>(sql[token.begin]) <= ' ';
+    if (token.kind == TokenKind::kCode && sql[token.begin] == ';') {
+      ended = true;
+    } else if (ended && !comment && !blank) {
+      return true;
+    }
+    pos = token.end;
+  }
+  return false;
+}
+
 }  // namespace seltobat

@@ -15,4 +15,8 @@ namespace seltobat {
 // as reading.
 bool EarlierStatementsOnlyRead(const SqlReader& reader, std::string_view sql, size_t at);
 
+// Whether the text holds more than one statement as the reader reads it:
+// something other than blanks and comments after a ";" in code.
+bool SeveralStatements(const SqlReader& reader, std::string_view sql);
+
 }  // namespace seltobat

@@ -76,6 +76,23 @@ class Check : public RunTest {
     return result;
   }
 
+  // Each form of the key value reaches the server: PostgreSQL reads neither
+  // 'x' nor 'x''y' as an integer, so the text forms of "kdnr = $parm01" fail
+  // there while the number form prepares.
+  std::string TextFormNotes(const std::string& section) const {
+    if (backend_.name != "pg") return "";
+    std::string notes;
+    for (const auto& [label, value] : {std::pair{"Text", "x"}, std::pair{"Text mit '", "x'y"}}) {
+      notes += "[" + section + "] Hinweis: ein Schluesselwert (" + label +
+               "): die Datenbank weist die Anweisung beim Beschreiben ab: [22P02] ERROR: invalid "
+               "input syntax for type integer: \"" +
+               value +
+               "\"; No query has been executed with that handle; Laeufe mit solchen "
+               "Schluesselwerten enden mit 23\n";
+    }
+    return notes;
+  }
+
   // Tables and their checksums, read by the tool.
   std::string DatabaseState() const {
     Define(Section("STATE", {StateQuery(backend_.name)}, {"STATE"}));
@@ -95,16 +112,16 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
   const ProcessResult result = RunCheck({});
   const std::string keys =
       "; Schluesselwert: Zahl eingesetzt, Text eingesetzt, Text mit ' eingesetzt\n";
-  const std::string notDescribed =
-      "in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem Ausfuehren keine "
-      "Spalten" +
-      keys;
+  const std::string noResult =
+      "Fehler: die Anweisung liefert keine Ergebnismenge: der Treiber nennt keine Spalten, jeder "
+      "Lauf des Tools endet mit 23\n";
   const std::string refused =
       "Der Platzhalter steht in einem Kommentar; dort setzt seltobat nur leere "
       "Schluesselwerte und Zahlen ein";
   EXPECT_EQ(
       result.out,
-      "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er)" + keys + "[VERTIPPT] Fehler: " +
+      "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er)" + keys + TextFormNotes("GUT") +
+          "[VERTIPPT] Fehler: " +
           Dialect("die Anweisung laesst sich nicht vorbereiten: [HY000] [SQLite]no such "
                   "column: oort (1)",
                   "die Datenbank weist die Anweisung beim Beschreiben ab: [42703] ERROR: "
@@ -113,7 +130,8 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
                   "die Anweisung laesst sich nicht vorbereiten: [42S22] [MariaDB]Unknown "
                   "column 'oort' in 'SELECT'") +
           "\n"
-          "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
+          "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n" +
+          TextFormNotes("ZUWENIG") +
           "[OHNETYP] Fehler: Feld 2 (KD_ORT): FTYP02 fehlt in der Abfragedefinition\n"
           "[NAME] Fehler: Feld 1: der Name '/A' kann nicht mit set gesetzt werden\n"
           "[ABGEWIESEN] Fehler: ein Schluesselwert (Text) wird abgewiesen: " +
@@ -124,10 +142,9 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
           "gelesen\n"
           "[OHNESQL] Fehler: SQL001 fehlt: die Sektion enthaelt keine Anweisung\n"
           "[EINFUEGEN] " +
-          notDescribed +
-          "[WEG] in Ordnung: Ergebnis nicht beschrieben: der Treiber nennt vor dem "
-          "Ausfuehren keine Spalten; Schluesselwert: nicht verwendet (kein $parm01)\n"
-          "9 Sektion(en) geprueft, 3 ohne Fehler, 6 mit Fehlern; 8 Fehler, 0 Hinweis(e)\n");
+          noResult + TextFormNotes("EINFUEGEN") + "[WEG] " + noResult +
+          "9 Sektion(en) geprueft, 1 ohne Fehler, 8 mit Fehlern; 10 Fehler, " +
+          Dialect("0", "6", "0") + " Hinweis(e)\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(DatabaseState(), before) << "the check changed the database";
 }
@@ -149,15 +166,19 @@ TEST_P(Check, NamedSectionsAndColumns) {
       {{"gut"},
        0,
        "[GUT] in Ordnung: 2 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, Text "
-       "eingesetzt, Text mit ' eingesetzt\n"
-       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 0 Hinweis(e)\n"},
+       "eingesetzt, Text mit ' eingesetzt\n" +
+           TextFormNotes("GUT") +
+           "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
+           Dialect("0", "2", "0") + " Hinweis(e)\n"},
       {{"/d", "ZUWENIG", "FEHLT"},
        2,
-       "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n"
-       "[ZUWENIG]   Spalte 1: name VARCHAR(200) -> FELD01 KD_NAME\n"
-       "[ZUWENIG]   Spalte 2: - -> FELD02 KD_ORT\n"
-       "[FEHLT] Fehler: die Sektion steht nicht in der Abfragedefinition\n"
-       "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 Hinweis(e)\n"},
+       "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n" +
+           TextFormNotes("ZUWENIG") +
+           "[ZUWENIG]   Spalte 1: name VARCHAR(200) -> FELD01 KD_NAME\n"
+           "[ZUWENIG]   Spalte 2: - -> FELD02 KD_ORT\n"
+           "[FEHLT] Fehler: die Sektion steht nicht in der Abfragedefinition\n"
+           "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, " +
+           Dialect("0", "2", "0") + " Hinweis(e)\n"},
       {{},
        0,
        "[HINWEISE] in Ordnung: 3 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
@@ -166,10 +187,12 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "[HINWEISE] Hinweis: '$PARM01' nimmt den Schluesselwert nicht auf: nur das erste $parm, "
        "als $parm01 geschrieben\n"
        "[HINWEISE] Hinweis: das Ergebnis hat 3 Spalte(n), es sind 2 FELD-Namen: Spalte 3 und "
-       "die folgenden werden nicht gelesen\n"
-       "[HINWEISE] Hinweis: Feld 2: der Name KD_NAME steht schon bei Feld 1, im Aufrufer gilt "
-       "der Wert von Feld 2\n"
-       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 4 Hinweis(e)\n",
+       "die folgenden werden nicht gelesen\n" +
+           TextFormNotes("HINWEISE") +
+           "[HINWEISE] Hinweis: Feld 2: der Name KD_NAME steht schon bei Feld 1, im Aufrufer gilt "
+           "der Wert von Feld 2\n"
+           "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
+           Dialect("4", "6", "4") + " Hinweis(e)\n",
        notes},
       // The file's errors once, on the line of their section; CODEPAGE as the
       // writer reads it (on Windows the console's code page holds instead).
@@ -206,8 +229,10 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "[KOMMENTAR] in Ordnung: 2 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
        "Text eingesetzt, Text mit ' eingesetzt\n"
        "[KOMMENTAR] Hinweis: SQL001 endet in einem Zeilenkommentar: er endet mit der Zeile, die "
-       "Zeilen danach gehoeren zur Anweisung\n"
-       "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 1 Hinweis(e)\n",
+       "Zeilen danach gehoeren zur Anweisung\n" +
+           TextFormNotes("KOMMENTAR") +
+           "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
+           Dialect("1", "3", "1") + " Hinweis(e)\n",
        Section("KOMMENTAR",
                {"SELECT name, ort -- Name und Ort", "FROM customer WHERE kdnr = $parm01 -- Kunde"},
                {"KD_NAME", "KD_ORT"})},

@@ -190,6 +190,23 @@ TEST(EarlierStatements, OnlyPlainQueriesBeforeTheKeyValue) {
   }
 }
 
+// seltobat-check says when a driver describes only the first of several.
+TEST(EarlierStatements, SeveralStatementsAsTheEngineReadsThem) {
+  const struct {
+    const char* sql;
+    bool several;
+  } cases[] = {
+      {" SELECT a FROM t ", false},
+      {" SELECT a FROM t; ", false},
+      {" SELECT a FROM t; -- done\n /* end */ ", false},
+      {" SELECT 'a;b', \"c;d\" FROM t /* ; SELECT */ ", false},
+      {" SET x = 1; SELECT a FROM t ", true},
+      {" SELECT 1;SELECT 2", true},
+  };
+  const SqlReader reader = EngineReader(EngineNamed("pg"));
+  for (const auto& c : cases) EXPECT_EQ(SeveralStatements(reader, c.sql), c.several) << c.sql;
+}
+
 // The server is asked only where its settings change what is sent.
 TEST(Settings, AskedOnlyWhereTheyMatter) {
   struct Case {
