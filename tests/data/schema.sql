@@ -19,3 +19,8 @@ CREATE TABLE login (
   secret VARCHAR(50)
 );
 INSERT INTO login VALUES ('user1', 'geheim');
+
+-- Held locked by the tests of waits; no other test reads it.
+CREATE TABLE waits (
+  a INTEGER
+);

@@ -294,9 +294,10 @@ TEST(CheckOfLockedTable, EndsTheSectionWithinItsTimeoutAndGoesOn) {
                     : SELTOBAT_CHECK_EXE);
   check.WriteCredentials(backend);
   check.Write("seltobat." + backend.dbSys + ".INI",
-              Section("GESPERRT", {"SELECT name FROM customer WHERE kdnr = $parm01"}, {"A"}) +
+              Section("GESPERRT", {"SELECT a FROM waits WHERE a = $parm01"}, {"A"}) +
                   "TIMEOUT=2\r\n" + Section("FREI", {"SELECT 1 AS a"}, {"A"}));
-  const LockHolder holder(LoginOf(backend), false, "LOCK TABLE customer IN ACCESS EXCLUSIVE MODE");
+  // A table of its own: the other tests run beside this one.
+  const LockHolder holder(LoginOf(backend), false, "LOCK TABLE waits IN ACCESS EXCLUSIVE MODE");
   const auto start = std::chrono::steady_clock::now();
   const ProcessResult result = check.Run({"cred.txt"});
   const double seconds =
