@@ -223,6 +223,16 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "Fehler in der Abfragedefinition\nAbschnitt [VERBINDUNG]: CHECKTIMEOUT = 'lang' ist keine "
        "ganze Zahl von 1 bis 86400 (Sekunden)\n\n",
        CheckFile() + "[VERBINDUNG]\r\nCHECKTIMEOUT=lang\r\n"},
+      // Statements that the tool always fails on, as the drivers describe them.
+      {{},
+       2,
+       "[OHNEERGEBNIS] Fehler: die Anweisung liefert keine Ergebnismenge: der Treiber nennt keine "
+       "Spalten, jeder Lauf des Tools endet mit 23\n"
+       "1 Sektion(en) geprueft, 0 ohne Fehler, 1 mit Fehlern; 1 Fehler, 0 Hinweis(e)\n",
+       Section("OHNEERGEBNIS",
+               {Dialect("DELETE FROM customer WHERE kdnr = 0", "DO $$ BEGIN END $$",
+                        "SELECT name INTO @q FROM customer LIMIT 1")},
+               {"KD_NAME"})},
       // A line comment ends with its line: the lines after it run.
       {{},
        0,
