@@ -91,16 +91,6 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
   return session;
 }
 
-// The bound of a section's waits as its TIMEOUT or CHECKTIMEOUT gives it.
-int SectionSeconds(const IniFile& ini, const std::string& section, int checkSeconds) {
-  RunState state;
-  std::string problem;
-  if (ReadQuerySection(state, ini, section, problem) == kStatusOk && state.StatementTimeout > 0) {
-    return state.StatementTimeout;
-  }
-  return checkSeconds;
-}
-
 // What a section's thread hands back; shared, since a thread left waiting
 // outlives the loop.
 struct SectionResult {
@@ -191,7 +181,7 @@ int CheckSequence(int argc, const char* const* argv) {
   CheckCounts counts;
   bool leftBehind = false;
   for (const auto& [name, known] : checks) {
-    const int seconds = known ? SectionSeconds(ini, name, checkSeconds) : checkSeconds;
+    const SectionBound bound = BoundOf(ini, name, checkSeconds);
     auto result = std::make_shared<SectionResult>();
     const auto work = [session, file, fileLines, result, name = name, known = known] {
       try {
@@ -202,9 +192,9 @@ int CheckSequence(int argc, const char* const* argv) {
       result->done.Raise();
     };
     if (!StartThread(work)) work();
-    const bool ended = result->done.WaitFor(std::chrono::seconds(seconds + kCancelGrace));
+    const bool ended = result->done.WaitFor(std::chrono::seconds(bound.seconds + kCancelGrace));
     if (ended && result->error) std::rethrow_exception(result->error);
-    const SectionReport report = ended ? result->report : TimedOutSection(name, seconds, *file);
+    const SectionReport report = ended ? result->report : TimedOutSection(name, bound);
     Print(SectionLines(report, details));
     std::fflush(stdout);  // a check ended from outside has shown what it found
     Count(report, counts);

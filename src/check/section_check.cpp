@@ -8,8 +8,8 @@
 #include "common/text.h"
 #include "output/reader_code_page.h"
 #include "output/write_cmd_file.h"
-#include "query/get_field_values.h"
 #include "query/earlier_statements.h"
+#include "query/get_field_values.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
 #include "query/line_comments.h"
@@ -62,18 +62,12 @@ void CheckLineComments(const CheckTarget& target, const RunState& state, Section
 
 enum class Outcome { kPrepared, kRefused, kFailed };
 
-// The bound of a section's waits, and the key it comes from.
-struct Bound {
-  int seconds;
-  const char* key;
-};
-
-Bound SectionBound(const CheckTarget& target, const RunState& state) {
-  if (state.StatementTimeout > 0) return {state.StatementTimeout, "TIMEOUT"};
-  return {target.checkSeconds, "CHECKTIMEOUT"};
+SectionBound BoundFor(std::int32_t statementTimeout, int checkSeconds) {
+  if (statementTimeout > 0) return {statementTimeout, "TIMEOUT"};
+  return {checkSeconds, "CHECKTIMEOUT"};
 }
 
-std::string TimeLimitText(const Bound& bound) {
+std::string TimeLimitText(const SectionBound& bound) {
   return "Zeitlimit von " + std::to_string(bound.seconds) + " Sekunden (" + bound.key +
          ") ueberschritten: die Datenbank hat die Anweisung in dieser Zeit nicht vorbereitet und "
          "beschrieben (wartet sie auf eine Sperre?)";
@@ -91,9 +85,22 @@ bool Busy(const std::string& message) {
   return false;
 }
 
-Finding BusyNote(const std::string& message) {
-  return Note("die Datenbank war beschaeftigt (" + message +
-              "): die Anweisung wurde nicht geprueft; bitte die Pruefung wiederholen");
+// A failed call that says nothing of the statement: the section's bound ran
+// out (the watch cancelled the wait), or the database was busy. Reported
+// here; true when it was one of these.
+bool Interrupted(const CheckTarget& target, const std::string& message, const SectionBound& bound,
+                 SectionReport& report) {
+  if (WatchFired(target)) {
+    report.findings.push_back(Error(TimeLimitText(bound)));
+    return true;
+  }
+  if (Busy(message)) {
+    report.findings.push_back(
+        Note("die Datenbank war beschaeftigt (" + OneLine(message) +
+             "): die Anweisung wurde nicht geprueft; bitte die Pruefung wiederholen"));
+    return true;
+  }
+  return false;
 }
 
 // Prepares one form of the statement as the tool would, the driver's count of
@@ -104,8 +111,9 @@ Finding BusyNote(const std::string& message) {
 // against the other forms; timeouts, a busy database and the tool's refusals
 // go to the report at once.
 Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const KeyKind& kind,
-                       bool bindsAfterPaste, const Bound& bound, StatementDescription* description,
-                       std::string& failure, SectionReport& report) {
+                       bool bindsAfterPaste, const SectionBound& bound,
+                       StatementDescription* description, std::string& failure,
+                       SectionReport& report) {
   Query& query = target.dm1.Qry1;
   query.SqlClear();
   query.SqlAdd(variant.sql);
@@ -117,14 +125,7 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
     // Some drivers refuse it themselves when they count the markers otherwise.
     const bool refused = query.Prepared() || bindsAfterPaste;
     query.SqlClear();
-    if (WatchFired(target)) {
-      report.findings.push_back(Error(TimeLimitText(bound)));
-      return Outcome::kFailed;
-    }
-    if (Busy(error.what())) {
-      report.findings.push_back(BusyNote(OneLine(error.what())));
-      return Outcome::kFailed;
-    }
+    if (Interrupted(target, error.what(), bound, report)) return Outcome::kFailed;
     if (refused) {
       report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
                                       ") wird abgewiesen: " + OneLine(error.what())));
@@ -139,14 +140,7 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
   if (!description->prepareError.empty() || !description->describeError.empty()) {
     const std::string& message =
         description->prepareError.empty() ? description->describeError : description->prepareError;
-    if (WatchFired(target)) {
-      report.findings.push_back(Error(TimeLimitText(bound)));
-      return Outcome::kFailed;
-    }
-    if (Busy(message)) {
-      report.findings.push_back(BusyNote(OneLine(message)));
-      return Outcome::kFailed;
-    }
+    if (Interrupted(target, message, bound, report)) return Outcome::kFailed;
     failure = "die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message);
     return Outcome::kFailed;
   }
@@ -238,7 +232,7 @@ void CheckCodePage(const RunState& state, SectionReport& report) {
 // Each distinct form of the statement that the key values give is prepared
 // once, until one fails: the others would mostly fail alike. The first that
 // prepares is described.
-void CheckStatementForms(CheckTarget& target, const RunState& state, const Bound& bound,
+void CheckStatementForms(CheckTarget& target, const RunState& state, const SectionBound& bound,
                          SectionReport& report) {
   const std::string& statement = state.SqlStatement;
   std::vector<std::string> handling;
@@ -302,15 +296,18 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Bound
 
 }  // namespace
 
-SectionReport TimedOutSection(const std::string& section, int seconds, const IniFile& ini) {
+SectionBound BoundOf(const IniFile& ini, const std::string& section, int checkSeconds) {
   RunState state;
   std::string problem;
   ReadQuerySection(state, ini, section, problem);
+  return BoundFor(state.StatementTimeout, checkSeconds);
+}
+
+SectionReport TimedOutSection(const std::string& section, const SectionBound& bound) {
   SectionReport report;
   report.name = section;
   report.findings.push_back(
-      Error(TimeLimitText({seconds, state.StatementTimeout > 0 ? "TIMEOUT" : "CHECKTIMEOUT"}) +
-            "; der Treiber hat das Warten nicht beendet"));
+      Error(TimeLimitText(bound) + "; der Treiber hat das Warten nicht beendet"));
   return report;
 }
 
@@ -343,9 +340,9 @@ SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
   CheckCodePage(state, report);
   CheckLineComments(target, state, report);
   // Preparing and describing end within the section's bound: the watch
-  // cancels a longer wait, the process's deadline ends one that the driver
-  // does not give up.
-  const Bound bound = SectionBound(target, state);
+  // cancels a longer wait (the caller leaves behind one that the driver does
+  // not give up).
+  const SectionBound bound = BoundFor(state.StatementTimeout, target.checkSeconds);
   if (target.watch) target.watch->Start(bound.seconds);
   CheckStatementForms(target, state, bound, report);
   if (target.watch) target.watch->Stop();

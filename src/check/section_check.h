@@ -34,9 +34,17 @@ struct CheckTarget {
   StatementWatch* watch = nullptr;
 };
 
+// How long a section's preparing and describing may wait: its TIMEOUT, else
+// CHECKTIMEOUT; and the key that says so.
+struct SectionBound {
+  int seconds;
+  const char* key;
+};
+SectionBound BoundOf(const IniFile& ini, const std::string& section, int checkSeconds);
+
 // The report of a section whose preparing or describing the driver did not
-// end within its bound of seconds, even when cancelled.
-SectionReport TimedOutSection(const std::string& section, int seconds, const IniFile& ini);
+// end within its bound, even when cancelled.
+SectionReport TimedOutSection(const std::string& section, const SectionBound& bound);
 
 // Checks section of the query definition file (ini, and its lines as
 // written); known is false for a name that is not in the file.

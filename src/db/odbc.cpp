@@ -11,6 +11,16 @@ void TrimLineEnds(std::string& text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
 }
 
+// The text, or in its place the note that it was withheld for holding the
+// secret, as it stands or as a connection string holds it.
+std::string Withheld(std::string text, const std::string& sqlstate, std::string_view secret) {
+  if (secret.empty() ||
+      (text.find(secret) == std::string::npos && text.find(Braced(secret)) == std::string::npos)) {
+    return text;
+  }
+  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
+}
+
 }  // namespace
 
 Handle::Handle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
@@ -64,14 +74,6 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstat
     text += "[" + code + "] " + message;
   }
   return text;
-}
-
-std::string Withheld(std::string text, const std::string& sqlstate, std::string_view secret) {
-  if (secret.empty() ||
-      (text.find(secret) == std::string::npos && text.find(Braced(secret)) == std::string::npos)) {
-    return text;
-  }
-  return "[" + sqlstate + "] Meldung des Treibers zurueckgehalten: sie enthaelt das Passwort";
 }
 
 DatabaseError Failure(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,

@@ -61,10 +61,6 @@ std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstat
 DatabaseError Failure(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
                       std::string_view secret = {});
 
-// The text, or in its place the note that it was withheld for holding the
-// secret, as it stands or as a connection string holds it.
-std::string Withheld(std::string text, const std::string& sqlstate, std::string_view secret);
-
 // The one path for ODBC results: anything but success throws Failure(...).
 void Check(SQLRETURN rc, SQLSMALLINT type, SQLHANDLE handle, std::string_view action,
            std::string_view secret = {});

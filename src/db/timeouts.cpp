@@ -1,7 +1,5 @@
 #include "db/timeouts.h"
 
-#include <vector>
-
 namespace seltobat::odbc {
 
 bool SetQueryTimeout(SQLHSTMT stmt, int seconds) {

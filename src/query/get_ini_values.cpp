@@ -28,10 +28,10 @@ std::optional<std::int32_t> Seconds(const Text& value, std::int32_t first) {
   return seconds;
 }
 
-// Reads a timeout key into target; absent or empty keeps the default. The
-// problem, for a value that is not a whole number in range.
-std::string ReadTimeout(const IniFile& ini, const std::string& section, const char* key,
-                        std::int32_t first, std::int32_t& target) {
+}  // namespace
+
+std::string TimeoutProblem(const IniFile& ini, const std::string& section, const char* key,
+                           std::int32_t first, std::int32_t& target) {
   const Text value = ini.ReadString(section, key);
   if (value.empty()) return {};
   const std::optional<std::int32_t> seconds = Seconds(value, first);
@@ -42,6 +42,8 @@ std::string ReadTimeout(const IniFile& ini, const std::string& section, const ch
   target = *seconds;
   return {};
 }
+
+namespace {
 
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
 void ReadFieldList(const IniFile& ini, const std::string& section, const char* prefix,
@@ -72,15 +74,10 @@ int GetIniValues(RunState& state, const std::string& prmSec) {
   return GetIniValuesFrom(state, prmSec, QueryFilePath(ExecutablePath(), state.DbSys));
 }
 
-std::string TimeoutProblem(const IniFile& ini, const std::string& section, const char* key,
-                           std::int32_t first, std::int32_t& seconds) {
-  return ReadTimeout(ini, section, key, first, seconds);
-}
-
 std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds) {
   // The login's bound holds for every query of the file; a run always ends,
   // so it cannot be switched off.
-  return ReadTimeout(ini, kConnectionSection, "LOGINTIMEOUT", 1, seconds);
+  return TimeoutProblem(ini, kConnectionSection, "LOGINTIMEOUT", 1, seconds);
 }
 
 int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prmSec,
@@ -104,7 +101,7 @@ int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prm
 
   // The statement's bound is the section's own.
   problem = LoginTimeoutProblem(ini, state.LoginTimeout);
-  if (problem.empty()) problem = ReadTimeout(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout);
+  if (problem.empty()) problem = TimeoutProblem(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout);
   if (!problem.empty()) return kStatusBadDefinition;
   TraceValue(state, "LOGINTIMEOUT", std::to_string(state.LoginTimeout));
   TraceValue(state, "TIMEOUT     ", std::to_string(state.StatementTimeout));
