@@ -112,7 +112,7 @@ TEST_P(QueryDefinitionFile, NoStatementEndsWith3Silently) {
   for (const Case& c : cases) {
     Define(c.ini);
     ProcessResult result = Run(c.section, "123");
-    EXPECT_EQ(result.status, 3) << c.ini;
+    EXPECT_EQ(result.status, 3) << c.ini << result.err;
     EXPECT_EQ(result.out, "");
     result = Run(c.section, "123", {"/D"});
     EXPECT_EQ(result.status, 3);

@@ -234,7 +234,7 @@ TEST_P(LongStatement, EndsWith23AndSaysItRanLongerThanTheSectionAllows) {
                    "SELECT name FROM customer WHERE kdnr = 123 FOR UPDATE");
   }
   const Timed run = RunTimed(box);
-  EXPECT_EQ(run.result.status, 23);
+  EXPECT_EQ(run.result.status, 23) << run.result.out << run.result.err;
   std::string sent = c.statement;
   sent.replace(sent.find("$parm01"), 7, "123");
   EXPECT_TRUE(run.result.out.starts_with("Exception bei Datenbank Open\n " + sent + " \r\n"))
@@ -243,7 +243,7 @@ TEST_P(LongStatement, EndsWith23AndSaysItRanLongerThanTheSectionAllows) {
   EXPECT_TRUE(run.result.out.ends_with(
       "\nDie Anweisung lief laenger, als der Abschnitt erlaubt (TIMEOUT=2 Sekunden)\n\n"))
       << run.result.out;
-  EXPECT_LT(run.seconds, 2 + kSlack);
+  EXPECT_LT(run.seconds, 2 + kSlack) << run.result.out;
 }
 
 const std::string kRowOf123 = "SELECT name AS a FROM customer WHERE kdnr = $parm01 FOR UPDATE";

@@ -23,9 +23,23 @@ fi
 unset DISPLAY WAYLAND_DISPLAY
 
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-env "${locale[@]}" wine "$@" >"$out"
-status=$?
+err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+# The programs under test write nothing to stderr. A run that failed with
+# nothing on stdout and Wine's own complaint on stderr ("wine: ...",
+# "wineserver: ...") never reached the program: Wine could not start it, as
+# seen once under a full machine. That run is tried once more; its complaint
+# is passed on either way.
+for attempt in 1 2; do
+  env "${locale[@]}" wine "$@" >"$out" 2>"$err"
+  status=$?
+  cat "$err" >&2
+  if [ "$status" -eq 0 ] || [ -s "$out" ] || ! grep -qE '^(wine|wineserver|err):' "$err"; then
+    break
+  fi
+  echo "wine-run: Wine did not start the program (status $status), once more" >&2
+  sleep 1
+done
 perl -0777 -ne '
   if (/(?<!\r)\n/) { print STDERR "wine-run: line end without CR in the output\n"; exit 1 }
   s/\r\n/\n/g;
