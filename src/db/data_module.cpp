@@ -133,12 +133,8 @@ void Database::Open() {
                                    SQL_DRIVER_NOPROMPT),
                   dbc, "SQLDriverConnect", password);
     }
-    if (StatementTimeout > 0) {
-      odbc::Handle probe(SQL_HANDLE_STMT, dbc.get());
-      if (!odbc::SetQueryTimeout(probe.get(), StatementTimeout)) {
-        odbc::BoundSessionStatements(dbc.get(), AskDriver(dbc.get()), StatementTimeout);
-      }
-    }
+    statementBound_ = StatementTimeout > 0 ? odbc::BoundStatements(dbc.get(), StatementTimeout)
+                                           : odbc::StatementBound::kNone;
 
     if (settings.readOnly) {
       odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
@@ -238,9 +234,9 @@ void Query::Prepare() {
   // The statement goes to the driver exactly as written: no row limit, which
   // some drivers honour by appending a LIMIT clause of their own.
   odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
-  if (database_.StatementTimeout > 0) odbc::SetQueryTimeout(stmt.get(), database_.StatementTimeout);
   std::string text = StatementText();
-  const auto start = std::chrono::steady_clock::now();  // SQLite waits here for a lock
+  spent_ = {};                               // preparing begins the statement's time
+  const TimedCall timed(*this, stmt.get());  // SQLite waits here for a lock
   // Some drivers ask the server only when the markers are counted.
   const WatchedCall watched(database_.Watch, stmt.get());
   try {
@@ -248,7 +244,7 @@ void Query::Prepare() {
                            static_cast<SQLINTEGER>(text.size())),
                 stmt, "SQLPrepare", database_.Secret());
   } catch (const DatabaseError& error) {
-    Rethrow(error, start);
+    Rethrow(error);
   }
   // How many markers the driver parsed; unknown when it cannot say.
   SQLSMALLINT markers = 0;
@@ -288,8 +284,8 @@ void Query::Open() {
                          static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
         stmt, "SQLBindParameter", database_.Secret());
   }
-  const auto start = std::chrono::steady_clock::now();
   SQLSMALLINT columns = 0;
+  const TimedCall timed(*this, stmt.get());
   try {
     SQLRETURN rc = SQLExecute(stmt.get());
     const std::string secret = database_.Secret();
@@ -307,7 +303,7 @@ void Query::Open() {
       ++resultsPassedOver_;
     }
   } catch (const DatabaseError& error) {
-    Rethrow(error, start);
+    Rethrow(error);
   }
   if (columns <= 0) {
     SQLFreeStmt(stmt.get(), SQL_CLOSE);
@@ -321,24 +317,51 @@ bool Query::FindFirst() {
   if (!active_) throw DatabaseError("Die Abfrage ist nicht geoeffnet", "24000");
   record_.clear();
   onRecord_ = false;
-  const auto start = std::chrono::steady_clock::now();
-  SQLRETURN rc = SQLFetch(stmt_->get());
+  SQLRETURN rc = SQL_SUCCESS;
+  {
+    const TimedCall timed(*this, stmt_->get());
+    rc = SQLFetch(stmt_->get());
+  }
   if (rc == SQL_NO_DATA) return false;
   try {
     odbc::Check(rc, *stmt_, "SQLFetch", database_.Secret());
   } catch (const DatabaseError& error) {
-    Rethrow(error, start);
+    Rethrow(error);
   }
   onRecord_ = true;
   return true;
 }
 
+// Each call of the statement gets what remains of its time; none is made when
+// nothing remains. Only the calls count: pauses between them are the caller's.
+Query::TimedCall::TimedCall(Query& query, SQLHSTMT stmt) : query_(query) {
+  query_.callStart_ = std::chrono::steady_clock::now();
+  const int allowed = query_.database_.StatementTimeout;
+  if (allowed <= 0) return;
+  const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::seconds(allowed) - query_.spent_);
+  if (remaining.count() <= 0) {
+    throw DatabaseError(odbc::RanTooLongLine(allowed), "HYT00");
+  }
+  odbc::BoundNextCall(query_.database_.handle(), stmt, query_.database_.statementBound_, remaining,
+                      allowed);
+  query_.callStart_ = std::chrono::steady_clock::now();  // narrowing is not the statement's time
+}
+
+Query::TimedCall::~TimedCall() {
+  if (query_.callStart_) query_.spent_ += std::chrono::steady_clock::now() - *query_.callStart_;
+  query_.callStart_.reset();
+}
+
 // A failure that came when the statement had run its allowed time is most
 // likely the bound itself (each driver and database words it differently);
-// either way the statement did run longer than allowed.
-void Query::Rethrow(const DatabaseError& error, std::chrono::steady_clock::time_point start) const {
+// either way the statement did run longer than allowed. The call that failed
+// counts: its TimedCall is still open.
+void Query::Rethrow(const DatabaseError& error) const {
   const int allowed = database_.StatementTimeout;
-  if (!odbc::RanAtLeast(start, allowed)) throw error;
+  auto spent = spent_;
+  if (callStart_) spent += std::chrono::steady_clock::now() - *callStart_;
+  if (allowed <= 0 || spent < std::chrono::seconds(allowed)) throw error;
   throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
                       error.sqlstate(), error.status());
 }

@@ -9,6 +9,7 @@
 
 #include "db/odbc.h"
 #include "db/statement_watch.h"
+#include "db/timeouts.h"
 
 namespace seltobat {
 
@@ -38,7 +39,8 @@ class Database {
   std::string SessionName{"Default"};
   std::vector<std::string> Params;
   // Seconds that opening may take, and each statement on the connection may
-  // run (0: no bound). Set before Open: some drivers take them only there.
+  // take to prepare, run and fetch, all together (0: no bound). Set before
+  // Open: some drivers take them only there.
   int LoginTimeout = 15;
   int StatementTimeout = 0;
   // A watch that may cancel what waits past its bound (not owned; none: no watch).
@@ -69,6 +71,7 @@ class Database {
   std::optional<DatabaseError> Disconnect();
 
   std::string aliasName_;
+  odbc::StatementBound statementBound_ = odbc::StatementBound::kNone;
   std::optional<odbc::Handle> env_;
   std::optional<odbc::Handle> dbc_;
   std::vector<Query*> queries_;  // not owned; each query registers itself
@@ -114,8 +117,8 @@ class Query {
   void Prepare();
   // Executes and stands on the first result with columns; a statement that
   // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
-  // after the connection's StatementTimeout has passed says so in a line of
-  // its own.
+  // once the statement has used up the connection's StatementTimeout says so
+  // in a line of its own.
   void Open();
   // How many results without columns Open passed over.
   int ResultsPassedOver() const { return resultsPassedOver_; }
@@ -150,8 +153,20 @@ class Query {
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
   void CheckMarkers() const;
-  [[noreturn]] void Rethrow(const DatabaseError& error,
-                            std::chrono::steady_clock::time_point start) const;
+  [[noreturn]] void Rethrow(const DatabaseError& error) const;
+
+  // For the scope of one call of the statement: bounds it by what remains of
+  // the statement's time and adds what it took.
+  class TimedCall {
+   public:
+    TimedCall(Query& query, SQLHSTMT stmt);
+    ~TimedCall();
+    TimedCall(const TimedCall&) = delete;
+    TimedCall& operator=(const TimedCall&) = delete;
+
+   private:
+    Query& query_;
+  };
 
   Database& database_;
   std::vector<std::string> lines_;
@@ -164,6 +179,10 @@ class Query {
   int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
+  // The statement's time: what its calls took since Prepare, and when the
+  // call under way began.
+  std::chrono::steady_clock::duration spent_{};
+  std::optional<std::chrono::steady_clock::time_point> callStart_;
 };
 
 // The data module (Tdm1, its one instance dm1 in the run sequence): the

@@ -14,10 +14,27 @@ namespace seltobat::odbc {
 // Sets the statement's timeout; false when the driver does not keep it.
 bool SetQueryTimeout(SQLHSTMT stmt, int seconds);
 
-// For a driver that does not keep the statement timeout: the session's own
-// bound, where the database offers one (MariaDB's max_statement_time). False
-// when there is none.
-bool BoundSessionStatements(SQLHDBC dbc, const ConnectedDriver& driver, int seconds);
+// What bounds a statement's calls on a connection, found once after connecting.
+enum class StatementBound {
+  kNone,          // only the process's deadline
+  kQueryTimeout,  // the driver keeps SQL_ATTR_QUERY_TIMEOUT
+  kSessionTime,   // MariaDB's max_statement_time, for a driver that does not
+  kBusyTimeout,   // SQLite: only waits for a locked file take time
+};
+
+// Sets the connection's bound for statements of up to seconds and says which
+// kind it is: the driver's timeout where it keeps one, else the session's own
+// bound where the database offers one, else SQLite's busy timeout (the
+// connection string set it already).
+StatementBound BoundStatements(SQLHDBC dbc, int seconds);
+
+// Before each call of a statement: its bound becomes what remains of the
+// statement's time (which is more than zero), so that preparing, running and
+// fetching take no more than that time together. Where narrowing costs a
+// statement of its own (the session's bound, the busy timeout), it is sent
+// only once a call has taken a noticeable part of the time.
+void BoundNextCall(SQLHDBC dbc, SQLHSTMT stmt, StatementBound bound,
+                   std::chrono::milliseconds remaining, int seconds);
 
 // The process's deadlines lie this far behind the bounds that the driver or
 // the database keep themselves: they end only a wait that nothing else ends.
@@ -28,10 +45,5 @@ std::string ConnectOverdueReport(int loginSeconds);
 
 // The line that a failure after at least the allowed time gets.
 std::string RanTooLongLine(int seconds);
-
-// Whole seconds since start, as a failure's timing is judged.
-inline bool RanAtLeast(std::chrono::steady_clock::time_point start, int seconds) {
-  return seconds > 0 && std::chrono::steady_clock::now() - start >= std::chrono::seconds(seconds);
-}
 
 }  // namespace seltobat::odbc

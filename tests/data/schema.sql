@@ -24,3 +24,9 @@ INSERT INTO login VALUES ('user1', 'geheim');
 CREATE TABLE waits (
   a INTEGER
 );
+
+-- Changed by the test of a pending change of a table; no other test reads it.
+CREATE TABLE altered (
+  a INTEGER
+);
+INSERT INTO altered VALUES (1);

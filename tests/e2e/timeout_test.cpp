@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "db/odbc.h"
 #include "run_fixture.h"
@@ -89,6 +90,27 @@ class LockHolder {
 
 std::string LoginOf(const Backend& backend) {
   return "DSN=" + backend.dsn + ";UID=" + backend.user + ";PWD=" + backend.password;
+}
+
+// Whether a statement of a session of its own gives a row.
+bool HasRow(const std::string& connection, const std::string& statement) {
+  odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
+  std::string text = connection;
+  odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
+                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
+              dbc, "SQLDriverConnect");
+  bool row = false;
+  {
+    odbc::Handle stmt(SQL_HANDLE_STMT, dbc.get());
+    text = statement;
+    odbc::Check(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), stmt,
+                "SQLExecDirect");
+    row = SQLFetch(stmt.get()) == SQL_SUCCESS;
+  }
+  SQLDisconnect(dbc.get());
+  return row;
 }
 
 // The test environment's data sources and more of the test's own, in the
@@ -258,6 +280,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return info.param.backend + (info.param.locked ? "_row_lock" : "_sleep");
     });
+
+// MariaDB: a change of a table that waits for a reader's metadata lock makes
+// every later statement on the table wait too, preparing included. The
+// session's lock wait timeout ends that wait within the section's TIMEOUT,
+// with the server's reason, where only the deadline did before.
+TEST(PendingTableChange, EndsWithinTheSectionsTimeout) {
+  const Backend backend = TestEnv::Get().Named("maria");
+  Sandbox box;
+  box.WriteCredentials(backend);
+  box.WriteQueryFile(
+      backend.dbSys,
+      Section("Q", {"SELECT a AS a FROM altered WHERE a = $parm01"}, {"A"}) + "TIMEOUT=2\r\n");
+  // A table of its own: the other tests run beside this one.
+  std::optional<LockHolder> reader(std::in_place, LoginOf(backend), false, "SELECT a FROM altered");
+  std::thread change([&] {
+    try {
+      LockHolder alter(LoginOf(backend), true, "ALTER TABLE altered COMMENT = 'geaendert'");
+    } catch (const std::exception&) {
+      // the test fails on the tool's result if the change never waited
+    }
+  });
+  // The change must be waiting before the tool runs.
+  for (int i = 0; i < 100 && !HasRow(LoginOf(backend),
+                                     "SELECT 1 FROM information_schema.processlist WHERE info "
+                                     "LIKE 'ALTER TABLE altered%' AND state LIKE '%metadata%'");
+       ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  const Timed run = RunTimed(box);
+  reader.reset();
+  change.join();
+  EXPECT_EQ(run.result.status, 23) << run.result.out;
+  EXPECT_NE(run.result.out.find("Lock wait timeout exceeded"), std::string::npos) << run.result.out;
+  EXPECT_TRUE(run.result.out.ends_with(
+      "\nDie Anweisung lief laenger, als der Abschnitt erlaubt (TIMEOUT=2 Sekunden)\n\n"))
+      << run.result.out;
+  EXPECT_LT(run.seconds, 2 + kSlack);
+}
 
 // SQLite's driver ignores both timeouts; its busy timeout, set from them,
 // bounds the wait for a file that another connection holds locked, be it when
