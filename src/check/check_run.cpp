@@ -65,6 +65,19 @@ void Connect(Tdm1& dm1) {
   DropDeadline();
 }
 
+// psqlODBC with its data source's Parse=1 describes a query's result from its
+// own reading of the text and the catalog and never sends the statement: a
+// form that the server refuses would pass unseen. Its connection attribute for
+// that option (SQL_ATTR_PGOPT_PARSE, the same number from version 13 on)
+// turns that off for the check's connection; the tool's runs execute, so the
+// server reads their statements either way.
+constexpr SQLINTEGER kPsqlOdbcParse = 65538;
+
+void DescribeOnTheServer(SQLHDBC dbc, const ConnectedDriver& driver) {
+  if (driver.driver != Driver::kPsqlOdbc) return;
+  SQLSetConnectAttr(dbc, kPsqlOdbcParse, reinterpret_cast<SQLPOINTER>(0), SQL_IS_INTEGER);
+}
+
 // One connection of the check and what it learned of it.
 struct CheckSession {
   Tdm1 dm1;
@@ -85,7 +98,9 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
   Connect(session->dm1);
   CheckTarget& target = session->target;
   target.dialect = LearnDialect(database);
-  target.describe = DescribesWithoutRunning(AskDriver(database.handle()), target.noDescribeReason);
+  const ConnectedDriver driver = AskDriver(database.handle());
+  target.describe = DescribesWithoutRunning(driver, target.noDescribeReason);
+  if (target.describe) DescribeOnTheServer(database.handle(), driver);
   target.checkSeconds = checkSeconds;
   target.watch = &session->watch;
   return session;
