@@ -13,6 +13,7 @@
 #include "db/set_db_usr.h"
 #include "db/timeouts.h"
 #include "output/batch_encoding.h"
+#include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
 #include "platform/deadline.h"
 #include "query/get_field_values.h"
@@ -40,6 +41,7 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = CheckArgs(state)) != 0) return result;
   if ((result = SetDbUsr(state, dm1)) != 0) return result;
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
+  dm1.Qry1.UnicodeText = state.Unicode;
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
   SetDeadline(state.LoginTimeout + odbc::kDeadlineGrace,
@@ -54,6 +56,7 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = QuerySteps(state, dm1)) != 0) return result;
   dm1.KARMODINE.Close();
   DropDeadline();  // the batch file is written whole or not at all
+  if (dm1.Qry1.UnicodeText) PrepareUnicodeValues(state, state.Unicode);
   WriteCmdFile(state);
   return kStatusOk;
 }

@@ -39,6 +39,9 @@ struct RunState {
   // bound). From the query definition file, which is read before connecting.
   std::int32_t LoginTimeout = 15;
   std::int32_t StatementTimeout = 0;
+  // The section's UNICODE=1: text columns are read as Unicode and written in
+  // the code page that the batch file is read in.
+  bool Unicode = false;
   // The pause after a trace step and after a failed statement, so that a
   // watcher can follow a run. A test that makes many runs in one process
   // sets 0.

@@ -1,8 +1,11 @@
 #include "db/data_module.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
+#include "common/unicode.h"
 #include "db/connect_hint.h"
 #include "db/connection_string.h"
 #include "db/driver_info.h"
@@ -379,6 +382,30 @@ const std::string& Query::Field::AsString() const {
   return query_.record_[static_cast<size_t>(index_)];
 }
 
+namespace {
+
+// Whether the driver describes the column as text; false where it cannot say.
+bool IsCharacterColumn(SQLHSTMT stmt, SQLUSMALLINT column) {
+  SQLLEN type = 0;
+  if (!SQL_SUCCEEDED(
+          SQLColAttribute(stmt, column, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type))) {
+    return false;
+  }
+  switch (type) {
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_LONGVARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+    case SQL_WLONGVARCHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 // Drivers hand out the columns of a record in ascending order and each only
 // once, so the record is read lazily from left to right and kept. A column is
 // read until it ends or ColumnLimit + 1 bytes are there; the rest is left with
@@ -390,12 +417,24 @@ void Query::ReadColumnsUpTo(int i) {
   const std::string secret = database_.Secret();
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
-    const auto next = [stmt, column](char* buffer, SQLLEN room) {
+    const bool wide = UnicodeText && IsCharacterColumn(stmt, column);
+    const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const auto next = [stmt, column, type](char* buffer, SQLLEN room) {
       DriverAnswer answer;
-      answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
+      answer.rc = SQLGetData(stmt, column, type, buffer, room, &answer.indicator);
       return answer;
     };
-    record_.push_back(ReadColumn(next, keep, stmt, secret));
+    if (!wide) {
+      record_.push_back(ReadColumn(next, keep, stmt, secret));
+      continue;
+    }
+    // Kept to as many UTF-16 units as bytes otherwise: never fewer characters.
+    const size_t unit = sizeof(SQLWCHAR);
+    const std::string units =
+        ReadColumn(next, keep == std::string::npos ? keep : keep * unit, stmt, secret, unit);
+    std::vector<std::uint16_t> text(units.size() / unit);
+    std::memcpy(text.data(), units.data(), text.size() * unit);
+    record_.push_back(Utf16ToUtf8(text.data(), text.size()));
   }
 }
 

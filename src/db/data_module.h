@@ -142,8 +142,14 @@ class Query {
   // value was longer: a caller that cannot use longer values need not hold a
   // huge column in memory. The default reads every column whole.
   size_t ColumnLimit = std::string::npos;
+  // Text columns read as Unicode (SQL_C_WCHAR) and kept as UTF-8, a surrogate
+  // without its partner included (see Utf16ToUtf8); other columns as the
+  // driver writes them. A driver that cannot give Unicode fails the read
+  // with SQLSTATE 07006.
+  bool UnicodeText = false;
 
   int FieldCount() const { return columns_; }
+  const Database& Connection() const { return database_; }
   // Column i in the order of the select list; ListIndexError past the last one.
   Field Fields(int i);
 

@@ -153,4 +153,17 @@ bool DescribesWithoutRunning(const ConnectedDriver& driver, std::string& reason)
   return false;
 }
 
+std::string UnicodeDriverHint(SQLHDBC dbc) {
+  const std::string name = InfoText(dbc, SQL_DRIVER_NAME);
+  const std::string shown = name.empty() ? "Der Treiber" : "Der Treiber " + name;
+  std::string hint = shown + " gibt Text nicht als Unicode heraus; ";
+  if (DriverOf(name) == Driver::kPsqlOdbc) {
+    return hint +
+           "die Unicode-Fassung von psqlODBC verwenden: psqlodbcw (unter Debian eingetragen als "
+           "'PostgreSQL Unicode', unter Windows als 'PostgreSQL Unicode(x64)' oder 'PostgreSQL "
+           "Unicode')";
+  }
+  return hint + "die Unicode-Fassung des Treibers verwenden";
+}
+
 }  // namespace seltobat

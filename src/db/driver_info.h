@@ -49,6 +49,10 @@ struct ConnectedDriver {
 };
 ConnectedDriver AskDriver(SQLHDBC dbc);
 
+// Where to find the form of the connection's driver that gives text as
+// Unicode, for one that cannot (German; psqlODBC's ANSI build, psqlodbca).
+std::string UnicodeDriverHint(SQLHDBC dbc);
+
 // Whether the driver is one measured to describe a prepared statement's
 // result without running it; otherwise false, and reason names it (German).
 bool DescribesWithoutRunning(const ConnectedDriver& driver, std::string& reason);

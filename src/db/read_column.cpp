@@ -12,10 +12,13 @@ namespace {
 
 }  // namespace
 
-std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt, std::string_view secret) {
-  // Room for a piece (its terminating zero included) that does not go past keep.
-  const auto capped = [keep](size_t wanted, size_t got) {
-    return keep == std::string::npos ? wanted : std::min(wanted, keep - got + 1);
+std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt, std::string_view secret,
+                       size_t unit) {
+  // Room for a piece (its terminating zero included) that does not go past
+  // keep, in whole characters.
+  const auto capped = [keep, unit](size_t wanted, size_t got) {
+    const size_t room = keep == std::string::npos ? wanted : std::min(wanted, keep - got + unit);
+    return (room + unit - 1) / unit * unit;
   };
   std::string value;
   size_t got = 0;
@@ -34,11 +37,11 @@ std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt, std::s
       got += static_cast<size_t>(indicator);
       break;
     }
-    got += room - 1;  // the driver ends each piece with a terminating zero
+    got += room - unit;  // the driver ends each piece with a terminating zero
     if (got >= keep) break;
-    room = capped(
-        indicator == SQL_NO_TOTAL ? room * 2 : static_cast<size_t>(indicator) - (room - 1) + 1,
-        got);
+    room = capped(indicator == SQL_NO_TOTAL ? room * 2
+                                            : static_cast<size_t>(indicator) - (room - unit) + unit,
+                  got);
   }
   value.resize(got);
   return value;

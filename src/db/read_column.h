@@ -24,8 +24,10 @@ using NextPiece = std::function<DriverAnswer(char* buffer, SQLLEN room)>;
 // npos reads it whole); NULL reads as the empty text. A failed answer throws
 // the driver's diagnostics of stmt (SQL_NULL_HSTMT: none) as odbc::Failure
 // words them, the secret withheld; a length that is none throws a
-// DatabaseError of its own.
+// DatabaseError of its own. unit is the size of a character of the C type
+// asked for (1 for SQL_C_CHAR, 2 for SQL_C_WCHAR): the driver ends each piece
+// with a zero of that size, and keep must be a multiple of it.
 std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt,
-                       std::string_view secret = {});
+                       std::string_view secret = {}, size_t unit = 1);
 
 }  // namespace seltobat

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/text.h"
+#include "db/driver_info.h"
 #include "query/get_ini_values.h"
 #include "query/statement_report.h"
 
@@ -18,6 +19,9 @@ std::string Value(Query& query, size_t i, const RunState& state) {
   } catch (const ListIndexError& error) {
     throw FieldValueError(error.what());
   } catch (const DatabaseError& error) {
+    if (std::string problem = NoUnicodeProblem(query, i, state, error); !problem.empty()) {
+      throw FieldValueError(problem);
+    }
     const std::string operation =
         "AsString, Feld " + std::to_string(i + 1) + " (" + state.FieldNames[i] + ")";
     throw RunError(kStatusQueryFailed, error.what(), StatementReport(query, operation, error));
@@ -25,6 +29,15 @@ std::string Value(Query& query, size_t i, const RunState& state) {
 }
 
 }  // namespace
+
+std::string NoUnicodeProblem(const Query& query, size_t i, const RunState& state,
+                             const DatabaseError& error) {
+  // 07006: the driver cannot give the column in the C type asked for.
+  if (!query.UnicodeText || error.sqlstate() != "07006") return {};
+  const std::string name = i < state.FieldNames.size() ? state.FieldNames[i] : std::string();
+  return "Feld " + std::to_string(i + 1) + " (" + name + "): " + error.what() + "\n" +
+         UnicodeDriverHint(query.Connection().handle());
+}
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
   const bool negative = text.starts_with('-');

@@ -21,6 +21,12 @@ class FieldValueError : public RunError {
                  "Fehler beim Uebernehmen der Feldwerte\n" + message + "\n\n") {}
 };
 
+// The message for a column that the driver could not give as Unicode
+// (Query::UnicodeText), naming the field and where to find a driver that
+// can; empty for any other failure.
+std::string NoUnicodeProblem(const Query& query, size_t i, const RunState& state,
+                             const DatabaseError& error);
+
 // Column i of the current record for field name i. Every field needs a type
 // entry and a length entry that is a whole number; otherwise the run ends with
 // FieldValueError. A value the driver fails to give ends the run with 23 and

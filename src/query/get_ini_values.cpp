@@ -43,6 +43,15 @@ std::string TimeoutProblem(const IniFile& ini, const std::string& section, const
   return {};
 }
 
+std::string UnicodeProblem(const IniFile& ini, const std::string& section, bool& target) {
+  const Text value = ini.ReadString(section, "UNICODE");
+  if (value.empty() || value == "0" || value == "1") {
+    target = value == "1";
+    return {};
+  }
+  return "Abschnitt [" + section + "]: UNICODE = '" + value + "' ist weder 0 noch 1";
+}
+
 namespace {
 
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
@@ -102,9 +111,14 @@ int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prm
   // The statement's bound is the section's own.
   problem = LoginTimeoutProblem(ini, state.LoginTimeout);
   if (problem.empty()) problem = TimeoutProblem(ini, prmSec, "TIMEOUT", 0, state.StatementTimeout);
+  if (problem.empty()) problem = UnicodeProblem(ini, prmSec, state.Unicode);
   if (!problem.empty()) return kStatusBadDefinition;
   TraceValue(state, "LOGINTIMEOUT", std::to_string(state.LoginTimeout));
   TraceValue(state, "TIMEOUT     ", std::to_string(state.StatementTimeout));
+  // Shown only where the section has the key: the trace of other sections stays.
+  if (!ini.ReadString(prmSec, "UNICODE").empty()) {
+    TraceValue(state, "UNICODE     ", state.Unicode ? "1" : "0");
+  }
 
   ReadFieldList(ini, prmSec, "FELD", state.FieldNames);
   ReadFieldList(ini, prmSec, "FTYP", state.FieldTypes);

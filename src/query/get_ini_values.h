@@ -36,6 +36,10 @@ std::string TimeoutProblem(const IniFile& ini, const std::string& section, const
 // is not a whole number of seconds in its range.
 std::string LoginTimeoutProblem(const IniFile& ini, std::int32_t& seconds);
 
+// The section's UNICODE into target: no key or 0 is false, 1 true; the
+// message for any other value.
+std::string UnicodeProblem(const IniFile& ini, const std::string& section, bool& target);
+
 // What the tool prints for a problem of the file.
 std::string DefinitionErrorReport(const std::string& problem);
 

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "platform/platform.h"
 #include "query/dialect.h"
+#include "query/get_field_values.h"
 #include "query/statement_report.h"
 #include "query/statement_to_send.h"
 
@@ -87,6 +88,9 @@ int ReadFirst(RunState& state, Tdm1& dm1, const std::string& P01Parm) {
   try {
     found = Qry1.FindFirst() && !WrittenPart(Qry1.Fields(0).AsString()).empty();
   } catch (const DatabaseError& error) {
+    if (std::string problem = NoUnicodeProblem(Qry1, 0, state, error); !problem.empty()) {
+      throw FieldValueError(problem);
+    }
     PrintError(Qry1, "FindFirst", error);
     found = false;
   }

@@ -1,0 +1,54 @@
+#include "output/unicode_values.h"
+
+#include <string>
+
+#include "common/text.h"
+#include "common/unicode.h"
+#include "output/reader_code_page.h"
+#include "output/write_cmd_file.h"
+#include "platform/code_page.h"
+
+namespace seltobat {
+namespace {
+
+std::string FieldLabel(const RunState& state, size_t k) {
+  return "Feld " + std::to_string(k + 1) + " (" + state.FieldNames[k] + ")";
+}
+
+}  // namespace
+
+void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
+  for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
+    const std::string_view value = WrittenPart(state.FieldValues[k]);
+    if (const size_t at = FindLoneSurrogate(value); at != std::string::npos) {
+      throw BatchLineError(FieldLabel(state, k) + ": der Wert enthaelt " +
+                           CodePointName(CodePointAt(value, at).value) +
+                           ", eine halbe UTF-16-Ersatzfolge ohne ihr Gegenstueck; kein Zeichen, "
+                           "das sich schreiben laesst");
+    }
+  }
+  if (!toReaderCodePage) return;
+  const BatchCodePage reader = ReaderCodePage(state);
+  if (reader.number() == 0) {
+    throw BatchLineError(
+        "UNICODE=1 braucht CODEPAGE= im Abschnitt: die Codepage, in der cmd die Batchdatei "
+        "liest (chcp zeigt sie)");
+  }
+  for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
+    const std::string_view value = WrittenPart(state.FieldValues[k]);
+    CodePageText converted = ConvertFromUtf8(value, reader.number());
+    if (!converted.available) {
+      throw BatchLineError("In die Codepage " + std::to_string(reader.number()) +
+                           " kann das Programm Unicode-Zeichen nicht umsetzen (UNICODE=1)");
+    }
+    if (converted.missingAt != std::string::npos) {
+      throw BatchLineError(FieldLabel(state, k) + ": das Zeichen " +
+                           CodePointName(CodePointAt(value, converted.missingAt).value) +
+                           " gibt es in der Codepage " + std::to_string(reader.number()) +
+                           " nicht");
+    }
+    state.FieldValues[k] = std::move(converted.bytes);
+  }
+}
+
+}  // namespace seltobat
