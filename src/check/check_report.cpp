@@ -15,7 +15,9 @@ bool HasErrors(const SectionReport& report) {
 std::string SectionLines(const SectionReport& report, bool details) {
   const std::string prefix = "[" + report.name + "] ";
   std::string lines;
-  if (!HasErrors(report)) {
+  // A statement that was not prepared (the database was busy) is not fine:
+  // its note says so.
+  if (!HasErrors(report) && !report.unprepared) {
     lines +=
         prefix + "in Ordnung: " + report.result + "; Schluesselwert: " + report.keyHandling + "\n";
   }

@@ -216,8 +216,10 @@ int CheckSequence(int argc, const char* const* argv) {
     if (!ended) {
       leftBehind = true;
       session = OpenSession(session->dm1.KARMODINE, checkSeconds);
-    } else if (session->watch.Fired()) {
-      // A cancelled wait may leave the session in any state.
+    } else if (session->watch.Fired() && !report.busy) {
+      // A cancelled wait may leave the session in any state; a wait that the
+      // database ended with its busy answer leaves it usable, and a new
+      // session would wait for the lock once more while connecting (SQLite).
       try {
         session->dm1.KARMODINE.Close();
       } catch (const DatabaseError&) {

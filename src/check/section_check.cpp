@@ -85,19 +85,22 @@ bool Busy(const std::string& message) {
   return false;
 }
 
-// A failed call that says nothing of the statement: the section's bound ran
-// out (the watch cancelled the wait), or the database was busy. Reported
-// here; true when it was one of these.
+// A failed call that says nothing of the statement: the database was busy,
+// or the section's bound ran out (the watch cancelled the wait). The
+// database's busy answer goes first: SQLite's driver does not give up a wait
+// for a locked file when cancelled, its busy timeout ends it. Reported here;
+// true when it was one of these.
 bool Interrupted(const CheckTarget& target, const std::string& message, const SectionBound& bound,
                  SectionReport& report) {
-  if (WatchFired(target)) {
-    report.findings.push_back(Error(TimeLimitText(bound)));
-    return true;
-  }
   if (Busy(message)) {
+    report.busy = true;
     report.findings.push_back(
         Note("die Datenbank war beschaeftigt (" + OneLine(message) +
              "): die Anweisung wurde nicht geprueft; bitte die Pruefung wiederholen"));
+    return true;
+  }
+  if (WatchFired(target)) {
+    report.findings.push_back(Error(TimeLimitText(bound)));
     return true;
   }
   return false;
@@ -289,6 +292,7 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Secti
       report.findings.push_back(Error(failure));
     }
   }
+  report.unprepared = stopped && !anyPrepared;
   report.keyHandling = !HasPlaceholder(statement)
                            ? "nicht verwendet (kein $parm01)"
                            : handling[0] + ", " + handling[1] + ", " + handling[2];

@@ -19,6 +19,11 @@ struct SectionReport {
   std::string keyHandling;               // how a key value goes in, when there is a statement
   std::string result;                    // what is known of the result's columns
   std::vector<std::string> columnLines;  // the columns beside the field names, for /D
+  // The database answered that it was busy: the wait ended with its answer,
+  // whether or not the watch cancelled it meanwhile.
+  bool busy = false;
+  // No form of the statement was prepared: the wait for it was interrupted.
+  bool unprepared = false;
 };
 
 // What the check needs of the connection: the data module with its connection
