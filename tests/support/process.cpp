@@ -6,14 +6,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
 namespace seltobat::test {
+namespace {
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
-                         const std::vector<std::string>& extraEnv) {
+// Starts argv with stdout and stderr on pipes, whose reading ends go to fds.
+pid_t Spawn(const std::vector<std::string>& argv, const std::string& cwd,
+            const std::vector<std::string>& extraEnv, int fds[2]) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   pid_t pid = fork();
@@ -37,33 +40,78 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string
   }
   close(out[1]);
   close(err[1]);
-  ProcessResult result;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  fds[0] = out[0];
+  fds[1] = err[0];
+  return pid;
+}
+
+// Reads what the pipes give within timeoutMs (-1: until one gives something
+// or ends) into result; a pipe that ends is closed and its fd set to -1.
+void Pump(int fds[2], ProcessResult& result, int timeoutMs) {
+  pollfd polled[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+  if (poll(polled, 2, timeoutMs) < 0) {
+    if (errno == EINTR) return;
+    throw std::runtime_error("poll failed");
+  }
   std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  while (open > 0) {
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buffer[65536];
-      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-      if (n > 0) {
-        sinks[i]->append(buffer, static_cast<size_t>(n));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open;
-      }
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i] < 0 || !(polled[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[65536];
+    ssize_t n = read(fds[i], buffer, sizeof buffer);
+    if (n > 0) {
+      sinks[i]->append(buffer, static_cast<size_t>(n));
+    } else {
+      close(fds[i]);
+      fds[i] = -1;
     }
   }
+}
+
+int Reap(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& cwd,
+                         const std::vector<std::string>& extraEnv) {
+  int fds[2];
+  const pid_t pid = Spawn(argv, cwd, extraEnv, fds);
+  ProcessResult result;
+  while (fds[0] >= 0 || fds[1] >= 0) Pump(fds, result, -1);
+  result.status = Reap(pid);
   return result;
+}
+
+BackgroundProcess::BackgroundProcess(const std::vector<std::string>& argv, const std::string& cwd,
+                                     const std::vector<std::string>& extraEnv) {
+  pid_ = Spawn(argv, cwd, extraEnv, fds_);
+}
+
+BackgroundProcess::~BackgroundProcess() { Kill(); }
+
+const std::string& BackgroundProcess::ReadUntil(const std::string& text,
+                                                std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (fds_[0] >= 0 && result_.out.find(text) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    Pump(fds_, result_, static_cast<int>(left.count()));
+  }
+  return result_.out;
+}
+
+ProcessResult BackgroundProcess::Kill() {
+  if (pid_ < 0) return result_;
+  kill(pid_, SIGKILL);
+  while (fds_[0] >= 0 || fds_[1] >= 0) Pump(fds_, result_, -1);
+  result_.status = Reap(pid_);
+  pid_ = -1;
+  return result_;
 }
 
 }  // namespace seltobat::test
