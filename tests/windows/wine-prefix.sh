@@ -39,12 +39,14 @@ start() {
     exit 1
   fi
   wine cmd /c ver </dev/null
-  # A Japanese locale for the code page tests (wine-run.sh SELTOBAT_WINE_LOCALE):
-  # Wine then reads batch files in code page 932.
+  # A Japanese and a German locale for the code page tests (wine-run.sh
+  # SELTOBAT_WINE_LOCALE): Wine then reads batch files in code page 932 or 850.
   # localedef ends 1 on mere warnings: the locale's files decide.
   mkdir -p "$WINEPREFIX/locale"
-  localedef -i ja_JP -f UTF-8 "$WINEPREFIX/locale/ja_JP.UTF-8" >/dev/null 2>&1 ||
-    [ -f "$WINEPREFIX/locale/ja_JP.UTF-8/LC_CTYPE" ]
+  for locale in ja_JP de_DE; do
+    localedef -i "$locale" -f UTF-8 "$WINEPREFIX/locale/$locale.UTF-8" >/dev/null 2>&1 ||
+      [ -f "$WINEPREFIX/locale/$locale.UTF-8/LC_CTYPE" ]
+  done
 }
 
 case "$cmd" in
