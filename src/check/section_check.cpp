@@ -7,6 +7,7 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "output/reader_code_page.h"
+#include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
 #include "query/earlier_statements.h"
 #include "query/get_field_values.h"
@@ -229,6 +230,9 @@ void CheckCodePage(const RunState& state, SectionReport& report) {
     report.findings.push_back(
         Note("CODEPAGE wird hier nicht gelesen: cmd liest die Batchdatei in der Codepage der "
              "Konsole"));
+  }
+  if (std::string problem = UnicodeCodePageProblem(state); !problem.empty()) {
+    report.findings.push_back(Error(problem));
   }
 }
 

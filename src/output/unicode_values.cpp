@@ -15,7 +15,16 @@ std::string FieldLabel(const RunState& state, size_t k) {
   return "Feld " + std::to_string(k + 1) + " (" + state.FieldNames[k] + ")";
 }
 
+constexpr char kNoCodePage[] =
+    "UNICODE=1 braucht CODEPAGE= im Abschnitt: die Codepage, in der cmd die Batchdatei liest "
+    "(chcp zeigt sie)";
+
 }  // namespace
+
+std::string UnicodeCodePageProblem(const RunState& state) {
+  if (!state.Unicode || !CodePageKeyRead() || !state.CodePage.empty()) return {};
+  return kNoCodePage;
+}
 
 void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
   for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
@@ -29,11 +38,7 @@ void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
   }
   if (!toReaderCodePage) return;
   const BatchCodePage reader = ReaderCodePage(state);
-  if (reader.number() == 0) {
-    throw BatchLineError(
-        "UNICODE=1 braucht CODEPAGE= im Abschnitt: die Codepage, in der cmd die Batchdatei "
-        "liest (chcp zeigt sie)");
-  }
+  if (reader.number() == 0) throw BatchLineError(kNoCodePage);
   for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
     const std::string_view value = WrittenPart(state.FieldValues[k]);
     CodePageText converted = ConvertFromUtf8(value, reader.number());

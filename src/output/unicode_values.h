@@ -1,6 +1,8 @@
 // Values read as Unicode, made ready for the file's reader.
 #pragma once
 
+#include <string>
+
 #include "common/run_state.h"
 
 namespace seltobat {
@@ -12,5 +14,10 @@ namespace seltobat {
 // known (on Linux: CODEPAGE); BatchLineError (11) names a character that code
 // page does not have. A zero byte ends a value, as in the file.
 void PrepareUnicodeValues(RunState& state, bool toReaderCodePage);
+
+// The message with which PrepareUnicodeValues refuses the section's
+// UNICODE=1 for want of the reader's code page (on Linux: no CODEPAGE); empty
+// where the section gives one or does not ask for Unicode.
+std::string UnicodeCodePageProblem(const RunState& state);
 
 }  // namespace seltobat

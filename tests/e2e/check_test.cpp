@@ -211,6 +211,20 @@ TEST_P(Check, NamedSectionsAndColumns) {
                   "Hinweis(e)\n"),
        Section("ZEIT", {"SELECT name FROM customer"}, {"KD_NAME"}) + "TIMEOUT=x\r\n" +
            Section("CP", {"SELECT name FROM customer"}, {"KD_NAME"}) + "CODEPAGE=UTF-8\r\n"},
+      // UNICODE as the tool reads it; on Linux it needs CODEPAGE.
+      {{},
+       2,
+       std::string("[UNI] Fehler: Abschnitt [UNI]: UNICODE = 'ja' ist weder 0 noch 1\n") +
+           (check_.exeName().ends_with(".exe")
+                ? "[OHNECP] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: nicht "
+                  "verwendet (kein $parm01)\n"
+                  "2 Sektion(en) geprueft, 1 ohne Fehler, 1 mit Fehlern; 1 Fehler, 0 Hinweis(e)\n"
+                : "[OHNECP] Fehler: UNICODE=1 braucht CODEPAGE= im Abschnitt: die Codepage, in "
+                  "der cmd die Batchdatei liest (chcp zeigt sie)\n"
+                  "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 "
+                  "Hinweis(e)\n"),
+       Section("UNI", {"SELECT name FROM customer"}, {"KD_NAME"}) + "UNICODE=ja\r\n" +
+           Section("OHNECP", {"SELECT name FROM customer"}, {"KD_NAME"}) + "UNICODE=1\r\n"},
       // The connection's section, first or last, ends the check as it ends
       // every run of the tool.
       {{},
