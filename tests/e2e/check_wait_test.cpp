@@ -186,7 +186,8 @@ TEST(CheckBehindPendingAlter, EndsTheSectionWithinItsTimeoutAndGoesOn) {
 // A SQLite file that another connection holds: each section waits for it no
 // longer than its TIMEOUT (the driver's busy timeout ends the wait, which a
 // cancel does not) and gets the note to run the check again, not an error of
-// its statement; the session stays, no section waits for a new login.
+// its statement; the session stays, no section waits for a new login (the
+// driver's own trace names each time it opens the file).
 TEST(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
   Backend backend = TestEnv::Get().Sqlite();
   backend.dsn = "locked";
@@ -203,7 +204,8 @@ TEST(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
   holder.Run("BEGIN EXCLUSIVE");
   const Timed run = RunCheck(
       check, backend.dbSys,
-      OwnDataSources(check, "[locked]\nDriver=SQLite3\nDatabase=" + database + "\nStepAPI=1\n"));
+      OwnDataSources(check, "[locked]\nDriver=SQLite3\nDatabase=" + database +
+                                "\nStepAPI=1\nTracefile=" + check.Path("trace.txt") + "\n"));
   EXPECT_EQ(run.result.status, 0) << run.result.out;
   const std::string busy =
       " Hinweis: die Datenbank war beschaeftigt ([HY000] [SQLite]database is locked (5)): die "
@@ -211,6 +213,13 @@ TEST(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
   EXPECT_EQ(run.result.out,
             "[EINS]" + busy + "[ZWEI]" + busy +
                 "2 Sektion(en) geprueft, 2 ohne Fehler, 0 mit Fehlern; 0 Fehler, 2 Hinweis(e)\n");
+  const std::string trace = check.Read("trace.txt");
+  size_t opened = 0;
+  for (size_t at = trace.find("-- sqlite3_open: "); at != std::string::npos;
+       at = trace.find("-- sqlite3_open: ", at + 1)) {
+    ++opened;
+  }
+  EXPECT_EQ(opened, 1u) << trace;
   // The login's wait and each section's.
   EXPECT_LT(run.seconds, 2 + 2 + 2 + kSlack);
 }
