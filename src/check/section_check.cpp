@@ -77,13 +77,22 @@ std::string TimeLimitText(const SectionBound& bound) {
 bool WatchFired(const CheckTarget& target) { return target.watch && target.watch->Fired(); }
 
 // A database that was busy (a lock held elsewhere) says nothing of the
-// statement: the check is to be run again.
-bool Busy(const std::string& message) {
-  for (const char* sign : {"database is locked", "database table is locked",
-                           "Lock wait timeout exceeded", "[55P03]"}) {
-    if (message.find(sign) != std::string::npos) return true;
+// statement: the check is to be run again. The record of the message (one a
+// line) that says so; empty when none does. The lines after it are not the
+// database's: the statement's own bound, which the busy timeout may reach,
+// adds that it ran too long.
+std::string BusyRecord(const std::string& message) {
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = std::min(message.find('\n', begin), message.size());
+    const std::string record = message.substr(begin, end - begin);
+    for (const char* sign : {"database is locked", "database table is locked",
+                             "Lock wait timeout exceeded", "[55P03]"}) {
+      if (record.find(sign) != std::string::npos) return record;
+    }
+    if (end == message.size()) return {};
+    begin = end + 1;
   }
-  return false;
 }
 
 // A failed call that says nothing of the statement: the database was busy,
@@ -93,10 +102,10 @@ bool Busy(const std::string& message) {
 // true when it was one of these.
 bool Interrupted(const CheckTarget& target, const std::string& message, const SectionBound& bound,
                  SectionReport& report) {
-  if (Busy(message)) {
+  if (const std::string record = BusyRecord(message); !record.empty()) {
     report.busy = true;
     report.findings.push_back(
-        Note("die Datenbank war beschaeftigt (" + OneLine(message) +
+        Note("die Datenbank war beschaeftigt (" + OneLine(record) +
              "): die Anweisung wurde nicht geprueft; bitte die Pruefung wiederholen"));
     return true;
   }
