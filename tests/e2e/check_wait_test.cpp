@@ -184,20 +184,30 @@ TEST(CheckBehindPendingAlter, EndsTheSectionWithinItsTimeoutAndGoesOn) {
 }
 
 // A SQLite file that another connection holds: each section waits for it no
-// longer than its TIMEOUT (the driver's busy timeout ends the wait, which a
+// longer than its bound (the driver's busy timeout ends the wait, which a
 // cancel does not) and gets the note to run the check again, not an error of
 // its statement; the session stays, no section waits for a new login (the
 // driver's own trace names each time it opens the file).
-TEST(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
+struct LockedFileCase {
+  std::string name;
+  std::string connection;  // the lines of [VERBINDUNG]
+  std::string bound;       // each section's line with its own bound, if any
+};
+
+void PrintTo(const LockedFileCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckOfLockedSqliteFile : public testing::TestWithParam<LockedFileCase> {};
+
+TEST_P(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
+  const LockedFileCase& c = GetParam();
   Backend backend = TestEnv::Get().Sqlite();
   backend.dsn = "locked";
   Sandbox check(CheckExe());
   check.WriteCredentials(backend);
   check.Write("seltobat." + backend.dbSys + ".INI",
-              "[VERBINDUNG]\r\nLOGINTIMEOUT=2\r\n" +
+              "[VERBINDUNG]\r\n" + c.connection +
                   Section("EINS", {"SELECT name FROM customer WHERE kdnr = $parm01"}, {"A"}) +
-                  "TIMEOUT=2\r\n" + Section("ZWEI", {"SELECT ort FROM customer"}, {"A"}) +
-                  "TIMEOUT=2\r\n");
+                  c.bound + Section("ZWEI", {"SELECT ort FROM customer"}, {"A"}) + c.bound);
   const std::string database = check.Path("locked.db");
   std::filesystem::copy_file(TestEnv::Get().dir() + "/test.db", database);
   Session holder("Driver=SQLite3;Database=" + database, true);
@@ -220,9 +230,17 @@ TEST(CheckOfLockedSqliteFile, NotesTheBusyDatabaseOnEachSection) {
     ++opened;
   }
   EXPECT_EQ(opened, 1u) << trace;
-  // The login's wait and each section's.
+  // The wait while connecting and each section's, 2 s each.
   EXPECT_LT(run.seconds, 2 + 2 + 2 + kSlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, CheckOfLockedSqliteFile,
+    testing::Values(LockedFileCase{"timeout", "LOGINTIMEOUT=2\r\n", "TIMEOUT=2\r\n"},
+                    // The busy timeout is the statement's own bound: the
+                    // database's record, not that the statement ran too long.
+                    LockedFileCase{"checktimeout", "LOGINTIMEOUT=3\r\nCHECKTIMEOUT=2\r\n", ""}),
+    [](const auto& info) { return info.param.name; });
 
 // A check ended from outside has shown what it found so far: killed while the
 // second section waits, it has printed the first section's line.
