@@ -1,17 +1,20 @@
 #include "output/write_cmd_file.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "common/text.h"
 #include "output/atomic_file.h"
+#include "output/field_label.h"
+#include "output/output_form.h"
+#include "output/posix_shell_file.h"
+#include "output/powershell_file.h"
 #include "output/reader_code_page.h"
+#include "output/utf8_text.h"
 
 namespace seltobat {
 namespace {
-
-std::string FieldLabel(size_t k, const std::string& name) {
-  return "Feld " + std::to_string(k + 1) + " (" + name + ")";
-}
 
 // set takes everything up to the first "=" as the name. It skips blanks, tabs
 // and cmd's other separators before it looks for a switch ("/A" would
@@ -34,6 +37,22 @@ std::string CharacterProblem(size_t k, const std::string& name, const std::strin
   char byte[8];
   std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[at]));
   const std::string where = std::string(what) + " an Stelle " + std::to_string(at + 1);
+  if (codePage.number() == 0 && FindInvalidUtf8(WrittenPart(text)) == std::string::npos) {
+    // UTF-8 text: the byte ends a character (every byte but the last is
+    // followed by another above 127). Counted and shown as characters.
+    size_t start = at;
+    while ((static_cast<unsigned char>(text[start]) & 0xc0) == 0x80) --start;
+    const auto starts = [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; };
+    const size_t position =
+        1 + static_cast<size_t>(std::count_if(
+                text.begin(), text.begin() + static_cast<std::ptrdiff_t>(start), starts));
+    return FieldLabel(k, name) + ": das Zeichen '" + text.substr(start, at + 1 - start) + "' " +
+           what + " an Stelle " + std::to_string(position) +
+           " steht am Ende oder vor einem Sonderzeichen; cmd verbindet seine Bytes in "
+           "Codepages mit Doppelbyte-Zeichen mit dem Folgenden (die Codepage des Lesers mit "
+           "CODEPAGE= und UNICODE=1 im Abschnitt angeben, oder CODEPAGE=65001, wenn der Job "
+           "chcp 65001 ausfuehrt)";
+  }
   if (codePage.number() == 0) {
     return FieldLabel(k, name) + ": das Byte " + byte + " " + where +
            " steht am Ende oder vor einem Sonderzeichen; cmd verbindet es in "
@@ -96,9 +115,25 @@ std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& 
   return problem;
 }
 
+namespace {
+
+// The code page matters to cmd alone: the shell forms are UTF-8.
+std::string FileContent(const RunState& state) {
+  switch (OutputFormOf(state.prmCmd)) {
+    case OutputForm::kPowerShell:
+      return PowerShellFileContent(state.FieldNames, state.FieldValues);
+    case OutputForm::kPosixShell:
+      return PosixShellFileContent(state.FieldNames, state.FieldValues);
+    case OutputForm::kCmd:
+      break;
+  }
+  return BatchFileContent(state.FieldNames, state.FieldValues, ReaderCodePage(state));
+}
+
+}  // namespace
+
 void WriteCmdFile(const RunState& state) {
-  const std::string content =
-      BatchFileContent(state.FieldNames, state.FieldValues, ReaderCodePage(state));
+  const std::string content = FileContent(state);
   AtomicFile file(state.prmCmd);
   file.Write(content);
   file.Commit();

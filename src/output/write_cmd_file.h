@@ -1,22 +1,15 @@
 // Writes the batch file: "@echo off" and one "set NAME=value" line per field,
-// every line ended by CR LF.
+// every line ended by CR LF; or, by the file's name, its PowerShell or POSIX
+// shell form (output_form.h).
 #pragma once
 
 #include <string>
 
-#include "common/run_error.h"
 #include "common/run_state.h"
 #include "output/batch_encoding.h"
+#include "output/batch_line_error.h"
 
 namespace seltobat {
-
-// A field whose set line the command interpreter could not take as it stands.
-class BatchLineError : public RunError {
- public:
-  explicit BatchLineError(const std::string& message)
-      : RunError(kStatusBadDefinition, message,
-                 "Fehler beim Erstellen der Batchdatei\n" + message + "\n\n") {}
-};
 
 // The whole content for a reader in codePage, or BatchLineError for a field
 // that cannot be written.
@@ -29,7 +22,8 @@ std::string BatchFileContent(const StringList& names, const StringList& values,
 // value. Empty when the name can stand in a set line.
 std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& codePage);
 
-// Replaces the file named by prmCmd whole; WriteError leaves an earlier one as it was.
+// Replaces the file named by prmCmd whole, in the form its name asks for;
+// WriteError leaves an earlier one as it was.
 void WriteCmdFile(const RunState& state);
 
 }  // namespace seltobat
