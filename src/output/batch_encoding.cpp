@@ -90,6 +90,13 @@ std::optional<BatchCodePage> BatchCodePage::Known(unsigned number) {
   return std::nullopt;
 }
 
+std::vector<unsigned> BatchCodePage::KnownNumbers() {
+  std::vector<unsigned> numbers(std::begin(kSingleByte), std::end(kSingleByte));
+  numbers.insert(numbers.end(), {932, 936, 949, 950, 1361, kGb18030, kUtf8});
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 BatchCodePage BatchCodePage::SingleByte(unsigned number) {
   return BatchCodePage(Kind::kSingleByte, number);
 }

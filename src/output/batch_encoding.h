@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace seltobat {
 
@@ -18,6 +19,8 @@ class BatchCodePage {
   // half, UTF-8 (65001), and 932, 936, 949, 950, 1361 and 54936. Nothing for
   // any other.
   static std::optional<BatchCodePage> Known(unsigned number);
+  // The numbers Known takes, in ascending order.
+  static std::vector<unsigned> KnownNumbers();
   // A single-byte code page whose lower half the system has shown to be ASCII.
   static BatchCodePage SingleByte(unsigned number);
   // The reader's code page is not known: a value is written only where it

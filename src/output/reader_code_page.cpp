@@ -28,8 +28,14 @@ bool CodePageKeyRead() { return ConsoleCodePage() == 0; }
 
 std::string CodePageProblem(const std::string& codePage) {
   if (SectionCodePage(codePage)) return {};
+  std::string known;
+  for (const unsigned number : BatchCodePage::KnownNumbers()) {
+    known += (known.empty() ? "" : ", ") + std::to_string(number);
+  }
   return "CODEPAGE=" + codePage +
-         ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht geschrieben";
+         ": diese Codepage kennt das Programm nicht; die Batchdatei wird nicht geschrieben "
+         "(bekannt sind " +
+         known + "; UTF-8 ist 65001)";
 }
 
 BatchCodePage ReaderCodePage(const RunState& state) {

@@ -206,7 +206,11 @@ TEST_P(Check, NamedSectionsAndColumns) {
                   "Batchdatei in der Codepage der Konsole\n"
                   "2 Sektion(en) geprueft, 1 ohne Fehler, 1 mit Fehlern; 1 Fehler, 1 Hinweis(e)\n"
                 : "[CP] Fehler: CODEPAGE=UTF-8: diese Codepage kennt das Programm nicht; die "
-                  "Batchdatei wird nicht geschrieben\n"
+                  "Batchdatei wird nicht geschrieben (bekannt sind 437, 708, 720, 737, 775, 850, "
+                  "852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869, 874, 932, 936, "
+                  "949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 1361, 10000, "
+                  "10029, 20866, 21866, 28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, "
+                  "28599, 28603, 28605, 54936, 65001; UTF-8 ist 65001)\n"
                   "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 "
                   "Hinweis(e)\n"),
        Section("ZEIT", {"SELECT name FROM customer"}, {"KD_NAME"}) + "TIMEOUT=x\r\n" +

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "output/batch_encoding.h"
 #include "output/reader_code_page.h"
@@ -185,6 +187,63 @@ TEST(BatchCodePage, UnknownReaderTakesOnlyWhatReadsTheSameEverywhere) {
               "Sonderzeichen; cmd verbindet es in Codepages mit Doppelbyte-Zeichen mit dem "
               "Folgenden (die Codepage des Lesers mit CODEPAGE= im Abschnitt angeben)");
   }
+}
+
+// UTF-8 text in an unknown reader's code page: the message counts characters,
+// shows the one refused, and names the ways out.
+TEST(BatchCodePage, UnknownReaderNamesTheUtf8CharacterAndTheWaysOut) {
+  const std::string ways =
+      " steht am Ende oder vor einem Sonderzeichen; cmd verbindet seine Bytes in Codepages mit "
+      "Doppelbyte-Zeichen mit dem Folgenden (die Codepage des Lesers mit CODEPAGE= und "
+      "UNICODE=1 im Abschnitt angeben, oder CODEPAGE=65001, wenn der Job chcp 65001 ausfuehrt)";
+  struct Case {
+    std::string name, value, message;
+  } cases[] = {
+      {"ORT", "Caf\xc3\xa9", "Feld 2 (ORT): das Zeichen '\xc3\xa9' im Wert an Stelle 4" + ways},
+      {"ORT", "M\xc3\xbcller & S\xc3\xb6hne \xc3\xa4%",
+       "Feld 2 (ORT): das Zeichen '\xc3\xa4' im Wert an Stelle 16" + ways},
+      {"ORT", "\xf0\x9f\x98\x80^x",
+       "Feld 2 (ORT): das Zeichen '\xf0\x9f\x98\x80' im Wert an Stelle 1" + ways},
+      {"ORT", "a\xe2\x82\xac\r\n",
+       "Feld 2 (ORT): das Zeichen '\xe2\x82\xac' im Wert an Stelle 2" + ways},
+      {"ORT", std::string("\xc3\xa9\0x", 4),
+       "Feld 2 (ORT): das Zeichen '\xc3\xa9' im Wert an Stelle 1" + ways},
+      {"GR\xc3\x96\xc3\x9f", "x",
+       "Feld 2 (GR\xc3\x96\xc3\x9f): das Zeichen '\xc3\x9f' im Namen an Stelle 4" + ways},
+  };
+  for (const Case& c : cases) {
+    try {
+      BatchFileContent({"A", c.name}, {"x", c.value}, BatchCodePage::Any());
+      ADD_FAILURE() << c.value;
+    } catch (const BatchLineError& error) {
+      EXPECT_EQ(error.status(), 11);
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+  // What is not UTF-8 keeps the message that counts bytes.
+  EXPECT_EQ(NameProblem(0, "N\xc3", BatchCodePage::Any()),
+            "Feld 1 (N\xc3): das Byte 0xC3 im Namen an Stelle 2 steht am Ende oder vor einem "
+            "Sonderzeichen; cmd verbindet es in Codepages mit Doppelbyte-Zeichen mit dem Folgenden "
+            "(die Codepage des Lesers mit CODEPAGE= im Abschnitt angeben)");
+  // Umlauts before plain characters read the same in every code page.
+  EXPECT_EQ(BatchFileContent({"ORT"}, {"K\xc3\xb6ln"}, BatchCodePage::Any()),
+            "@echo off\r\nset ORT=K\xc3\xb6ln\r\n");
+}
+
+// A CODEPAGE the tool does not know: the message lists those it knows.
+TEST(ReaderCodePage, UnknownCodePageListsTheKnownOnes) {
+  const std::vector<unsigned> known = BatchCodePage::KnownNumbers();
+  EXPECT_TRUE(std::is_sorted(known.begin(), known.end()));
+  for (const unsigned number : known) EXPECT_TRUE(BatchCodePage::Known(number)) << number;
+  EXPECT_EQ(known.size(), 50u);
+  EXPECT_EQ(CodePageProblem("UTF-8"),
+            "CODEPAGE=UTF-8: diese Codepage kennt das Programm nicht; die Batchdatei wird nicht "
+            "geschrieben (bekannt sind 437, 708, 720, 737, 775, 850, 852, 855, 857, 858, 860, 861, "
+            "862, 863, 864, 865, 866, 869, 874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, "
+            "1255, 1256, 1257, 1258, 1361, 10000, 10029, 20866, 21866, 28591, 28592, 28593, 28594, "
+            "28595, 28596, 28597, 28598, 28599, 28603, 28605, 54936, 65001; UTF-8 ist 65001)");
+  EXPECT_EQ(CodePageProblem("1252"), "");
+  EXPECT_EQ(CodePageProblem(""), "");
 }
 
 // Without a console to ask, the section's CODEPAGE names the reader's code page.
