@@ -16,4 +16,9 @@ class BatchLineError : public RunError {
                  "Fehler beim Erstellen der Batchdatei\n" + message + "\n\n") {}
 };
 
+// Throws BatchLineError for a problem that is not empty.
+inline void ThrowIfProblem(const std::string& problem) {
+  if (!problem.empty()) throw BatchLineError(problem);
+}
+
 }  // namespace seltobat

@@ -42,7 +42,7 @@ bool IsShellName(std::string_view name) {
 
 // Inside single quotes every byte but the quote stands for itself, CR and LF
 // included; a quote ends the quoting, takes one escaped quote, and opens it again.
-void AppendQuoted(std::string& out, std::string_view text) {
+void AppendPosixShellQuoted(std::string& out, std::string_view text) {
   out += '\'';
   for (const char c : text) {
     if (c == '\'') {
@@ -54,7 +54,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '\'';
 }
 
-std::string ValueProblem(size_t k, const std::string& name, std::string_view value) {
+std::string PosixShellValueProblem(size_t k, const std::string& name, std::string_view value) {
   if (name.size() + 1 + value.size() > kMaxPosixEnvironmentString) {
     // A value that may have been read only so far gives no length.
     return FieldLabel(k, name) + ": NAME=Wert waere mehr als " +
@@ -62,10 +62,6 @@ std::string ValueProblem(size_t k, const std::string& name, std::string_view val
            std::to_string(kMaxPosixEnvironmentString);
   }
   return Utf8ValueProblem(k, name, value);
-}
-
-void ThrowIf(const std::string& problem) {
-  if (!problem.empty()) throw BatchLineError(problem);
 }
 
 }  // namespace
@@ -89,12 +85,12 @@ std::string PosixShellFileContent(const StringList& names, const StringList& val
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     const std::string_view value = WrittenPart(values.at(k));
-    ThrowIf(PosixShellNameProblem(k, name));
-    ThrowIf(ValueProblem(k, name, value));
+    ThrowIfProblem(PosixShellNameProblem(k, name));
+    ThrowIfProblem(PosixShellValueProblem(k, name, value));
     content.append("export ");
     content.append(name);
     content += '=';
-    AppendQuoted(content, value);
+    AppendPosixShellQuoted(content, value);
     content += '\n';
   }
   return content;

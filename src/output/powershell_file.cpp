@@ -28,7 +28,7 @@ size_t SingleQuoteLength(std::string_view text, size_t at) {
 
 // A single-quoted string that PowerShell reads as exactly text: every quote
 // doubled, everything else (CR and LF too) as it is.
-void AppendQuoted(std::string& out, std::string_view text) {
+void AppendPowerShellQuoted(std::string& out, std::string_view text) {
   out += '\'';
   for (size_t at = 0; at < text.size();) {
     if (const size_t quote = SingleQuoteLength(text, at)) {
@@ -42,7 +42,7 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '\'';
 }
 
-std::string ValueProblem(size_t k, const std::string& name, std::string_view value) {
+std::string PowerShellValueProblem(size_t k, const std::string& name, std::string_view value) {
   const std::string limit = std::to_string(kMaxPowerShellValue);
   // More bytes than any value that fits: it may have been read only so far.
   if (value.size() > 3 * kMaxPowerShellValue) {
@@ -55,10 +55,6 @@ std::string ValueProblem(size_t k, const std::string& name, std::string_view val
               " Zeichen lang, erlaubt sind " + limit;
   }
   return problem;
-}
-
-void ThrowIf(const std::string& problem) {
-  if (!problem.empty()) throw BatchLineError(problem);
 }
 
 }  // namespace
@@ -89,13 +85,13 @@ std::string PowerShellFileContent(const StringList& names, const StringList& val
   for (size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     const std::string_view value = WrittenPart(values.at(k));
-    ThrowIf(PowerShellNameProblem(k, name));
-    ThrowIf(ValueProblem(k, name, value));
+    ThrowIfProblem(PowerShellNameProblem(k, name));
+    ThrowIfProblem(PowerShellValueProblem(k, name, value));
     // An empty value removes the variable, as "set NAME=" does in cmd.
     content.append("[Environment]::SetEnvironmentVariable(");
-    AppendQuoted(content, name);
+    AppendPowerShellQuoted(content, name);
     content.append(", ");
-    AppendQuoted(content, value);
+    AppendPowerShellQuoted(content, value);
     content.append(", 'Process')\r\n");
   }
   return content;
