@@ -64,13 +64,14 @@ TEST_P(OutputForms, ShellScriptsByTheNameInAnyLetterCase) {
   // The expected files spelled out once, for the eye: the quotes of each form.
   EXPECT_NE(sh.find("export NAME2='O'\\''Brien'\nexport PLZ2=''\n"), std::string::npos);
   EXPECT_NE(ps1.find("'NAME2', 'O''Brien', 'Process')\r\n"), std::string::npos);
-  for (const char* name : {"kunde.sh", "KUNDE.SH"}) {
+  // Names apart from their case: Windows would take both for one file.
+  for (const char* name : {"kunde.sh", "KUNDE2.SH"}) {
     const ProcessResult result = RunInto("VIER", name);
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(box_.Read(name), sh) << name;
   }
-  for (const char* name : {"kunde.ps1", "Kunde.Ps1"}) {
+  for (const char* name : {"kunde.ps1", "Kunde2.Ps1"}) {
     const ProcessResult result = RunInto("VIER", name);
     EXPECT_EQ(result.status, 0) << result.out;
     EXPECT_EQ(box_.Read(name), ps1) << name;
