@@ -1,5 +1,6 @@
 #include "check/check_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -106,6 +107,25 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
   return session;
 }
 
+// The session's statement bound. SQLite's lock waits are bounded when
+// connecting, by its busy timeout, which also ends each wait of a section: its
+// driver does not give one up when cancelled. So there it is no longer than
+// the shortest section's bound, lest a longer login timeout outlast the
+// section and every section after it wait for a new session.
+int SessionLockSeconds(const Database& database, const IniFile& ini,
+                       const std::vector<std::pair<std::string, bool>>& checks, int checkSeconds) {
+  const odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  if (DriverOfDataSource(env.get(), database.Settings().dsn) != Driver::kSqliteOdbc) {
+    return checkSeconds;
+  }
+  int shortest = checkSeconds;
+  for (const auto& check : checks) {
+    shortest = std::min(shortest, BoundOf(ini, check.first, checkSeconds).seconds);
+  }
+  return shortest;
+}
+
 // What a section's thread hands back; shared, since a thread left waiting
 // outlives the loop.
 struct SectionResult {
@@ -168,10 +188,6 @@ int CheckSequence(int argc, const char* const* argv) {
     return kStatusBadDefinition;
   }
   std::fflush(stdout);
-  dm1.KARMODINE.LoginTimeout = loginSeconds;
-  // SQLite's lock waits are bounded when connecting, no longer than a section's.
-  dm1.KARMODINE.StatementTimeout = checkSeconds;
-  std::shared_ptr<CheckSession> session = OpenSession(dm1.KARMODINE, checkSeconds);
 
   std::vector<std::pair<std::string, bool>> checks;  // name, in the file
   if (wanted.empty()) {
@@ -187,6 +203,10 @@ int CheckSequence(int argc, const char* const* argv) {
     }
     checks.emplace_back(found.empty() ? name : found, !found.empty());
   }
+
+  dm1.KARMODINE.LoginTimeout = loginSeconds;
+  dm1.KARMODINE.StatementTimeout = SessionLockSeconds(dm1.KARMODINE, ini, checks, checkSeconds);
+  std::shared_ptr<CheckSession> session = OpenSession(dm1.KARMODINE, checkSeconds);
 
   // Each section is checked by a thread of its own: a wait that the driver
   // does not give up when cancelled (psqlODBC cancels only what executes) is
