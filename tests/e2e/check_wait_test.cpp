@@ -239,7 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LockedFileCase{"timeout", "LOGINTIMEOUT=2\r\n", "TIMEOUT=2\r\n"},
                     // The busy timeout is the statement's own bound: the
                     // database's record, not that the statement ran too long.
-                    LockedFileCase{"checktimeout", "LOGINTIMEOUT=3\r\nCHECKTIMEOUT=2\r\n", ""}),
+                    LockedFileCase{"checktimeout", "LOGINTIMEOUT=3\r\nCHECKTIMEOUT=2\r\n", ""},
+                    // A longer login timeout does not outlast the sections.
+                    LockedFileCase{"longer_login", "LOGINTIMEOUT=8\r\n", "TIMEOUT=2\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 // A check ended from outside has shown what it found so far: killed while the
