@@ -13,6 +13,7 @@
 #include "db/set_db_usr.h"
 #include "db/timeouts.h"
 #include "output/batch_encoding.h"
+#include "output/output_form.h"
 #include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
 #include "platform/deadline.h"
@@ -41,7 +42,11 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = CheckArgs(state)) != 0) return result;
   if ((result = SetDbUsr(state, dm1)) != 0) return result;
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
-  dm1.Qry1.UnicodeText = state.Unicode;
+  // The shell forms are UTF-8: their values are always read as Unicode. A
+  // value is read only as far as the form can write it.
+  const OutputForm form = OutputFormOf(state.prmCmd);
+  dm1.Qry1.UnicodeText = state.Unicode || form != OutputForm::kCmd;
+  dm1.Qry1.ColumnLimit = MaxValueBytes(form);
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
   SetDeadline(state.LoginTimeout + odbc::kDeadlineGrace,
@@ -56,14 +61,15 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = QuerySteps(state, dm1)) != 0) return result;
   dm1.KARMODINE.Close();
   DropDeadline();  // the batch file is written whole or not at all
-  if (dm1.Qry1.UnicodeText) PrepareUnicodeValues(state, state.Unicode);
+  if (dm1.Qry1.UnicodeText) PrepareUnicodeValues(state, form == OutputForm::kCmd);
   WriteCmdFile(state);
   return kStatusOk;
 }
 
 void PrepareDataModule(Tdm1& dm1) {
   // A value longer than a batch line cannot be written: it is read only so
-  // far, so that a huge column costs neither memory nor time.
+  // far, so that a huge column costs neither memory nor time. (The run sets
+  // the limit of its file's form once it knows the file.)
   dm1.Qry1.ColumnLimit = kMaxBatchLine;
 }
 

@@ -117,25 +117,9 @@ std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& 
 
 namespace {
 
-// The run reads a column only as far as a set line could hold it (the query's
-// ColumnLimit, kMaxBatchLine + 1 bytes): a longer value may have been cut, so
-// a shell form refuses it as cmd's does, until the run reads as far as the
-// form can write (MaxValueBytes).
-void ThrowIfPerhapsCut(const RunState& state) {
-  for (size_t k = 0; k < state.FieldNames.size() && k < state.FieldValues.size(); ++k) {
-    if (WrittenPart(state.FieldValues[k]).size() > kMaxBatchLine) {
-      throw BatchLineError(FieldLabel(k, state.FieldNames[k]) + ": der Wert waere mehr als " +
-                           std::to_string(kMaxBatchLine) + " Bytes lang, erlaubt sind " +
-                           std::to_string(kMaxBatchLine));
-    }
-  }
-}
-
 // The code page matters to cmd alone: the shell forms are UTF-8.
 std::string FileContent(const RunState& state) {
-  const OutputForm form = OutputFormOf(state.prmCmd);
-  if (form != OutputForm::kCmd) ThrowIfPerhapsCut(state);
-  switch (form) {
+  switch (OutputFormOf(state.prmCmd)) {
     case OutputForm::kPowerShell:
       return PowerShellFileContent(state.FieldNames, state.FieldValues);
     case OutputForm::kPosixShell:

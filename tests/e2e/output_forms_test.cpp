@@ -3,6 +3,7 @@
 // bash; names a form refuses; and no code page for either.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,22 @@ namespace {
 
 class OutputForms : public RunTest {
  protected:
+  // Values go to these forms as Unicode: on PostgreSQL through psqlODBC's
+  // Unicode build (its ANSI build refuses, see unicode_test.cpp).
+  void SetUp() override {
+    RunTest::SetUp();
+    if (backend_.name == "pg") {
+      backend_.dsn = TestEnv::Get().Value("PG_UNICODE_DSN");
+      box_.WriteCredentials(backend_);
+    }
+  }
+
+  // The UTF-8 bytes (hex) as a text of the engine.
+  std::string Text(const std::string& hex) const {
+    return Dialect("CAST(X'" + hex + "' AS TEXT)", "convert_from('\\x" + hex + "', 'UTF8')",
+                   "CONVERT(X'" + hex + "' USING utf8mb4)");
+  }
+
   // seltobat SECTION batchFile cred.txt KEY
   ProcessResult RunInto(const std::string& section, const std::string& batchFile) const {
     ProcessResult result = box_.Run({section, batchFile, "cred.txt", "1"});
@@ -136,26 +153,101 @@ TEST_P(OutputForms, NoCodePage) {
             "\xef\xbb\xbf[Environment]::SetEnvironmentVariable('ORT', 'Bonn', 'Process')\r\n");
 }
 
-// A column is read only as far as a cmd line could hold it: a longer value
-// would be cut, and is refused in every form.
-TEST_P(OutputForms, ValueLongerThanTheColumnIsRead) {
-  const std::string fits = Dialect("SELECT printf('%.*c', 8191, 'v')", "SELECT repeat('v', 8191)",
-                                   "SELECT repeat('v', 8191)");
-  Define(Section("Q", {fits + " WHERE 1 = $parm01"}, {"long"}));
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const unsigned char c : bytes) {
+    char pair[3];
+    std::snprintf(pair, sizeof pair, "%02X", c);
+    hex += pair;
+  }
+  return hex;
+}
+
+// Characters beyond ASCII, each form's quotes (PowerShell reads the four
+// curly ones as single quotes too), the shells' and cmd's special characters,
+// CR and LF: every value comes back exactly; a zero byte ends a value.
+TEST_P(OutputForms, UnicodeValuesComeBackExactly) {
+  const std::vector<Field> fields = {
+      {"UMLAUT", "J\xc3\xbcrgen Gro\xc3\x9f, Caf\xc3\xa9 \xe2\x82\xac 5"},
+      {"CURLY", "\xe2\x80\x98a\xe2\x80\x99 \xe2\x80\x9a\xe2\x80\x9b '"},
+      {"SIGNS", "$HOME `id` !x! %PATH% \\ \"q\""},
+      {"LINES", "a\r\nb\rc\n"},
+      {"EMOJI", "\xf0\x9f\x98\x80"},
+      {"ZERO", std::string("vor\0nach", 8)},
+  };
+  std::string select = "SELECT ";
+  std::vector<std::string> names;
+  for (const Field& field : fields) {
+    if (names.size() > 0) select += ", ";
+    // PostgreSQL's text holds no zero byte: there the value ends before it.
+    const std::string value =
+        backend_.name == "pg" ? field.value.substr(0, field.value.find('\0')) : field.value;
+    select += Text(Hex(value));
+    names.push_back(field.name);
+  }
+  Define(Section("U", {select + " WHERE 1 = $parm01"}, names));
+  std::string script = ". ./out.sh\n";
+  std::string expected;
+  for (const Field& field : fields) {
+    script += "printf '%s|' \"$" + field.name + "\"\n";
+    expected += field.value.substr(0, field.value.find('\0')) + "|";
+  }
+  ASSERT_EQ(RunInto("U", "out.sh").status, 0);
+  for (const char* shell : {"sh", "bash"}) {
+    const ProcessResult read = RunProcess({shell, "-c", script}, box_.dir());
+    EXPECT_EQ(read.status, 0) << shell << read.err;
+    EXPECT_EQ(read.out, expected) << shell;
+  }
+  ASSERT_EQ(RunInto("U", "out.ps1").status, 0);
+  std::string ps1 = "\xef\xbb\xbf";
+  for (const Field& field : fields) {
+    std::string quoted = field.value.substr(0, field.value.find('\0'));
+    for (const char* quote :
+         {"'", "\xe2\x80\x98", "\xe2\x80\x99", "\xe2\x80\x9a", "\xe2\x80\x9b"}) {
+      const std::string q = quote;
+      for (size_t at = quoted.find(q); at != std::string::npos;
+           at = quoted.find(q, at + 2 * q.size())) {
+        quoted.insert(at, q);
+      }
+    }
+    ps1 += "[Environment]::SetEnvironmentVariable('" + field.name + "', '" + quoted +
+           "', 'Process')\r\n";
+  }
+  EXPECT_EQ(box_.Read("out.ps1"), ps1);
+}
+
+// A column is read as far as the file's form can hold it: each form takes
+// what fits and refuses what does not, by its own limit.
+TEST_P(OutputForms, ValuesUpToTheFormsLimit) {
+  const auto repeated = [this](int count) {
+    const std::string n = std::to_string(count);
+    return Dialect("SELECT 'x', printf('%.*c', " + n + ", 'v')",
+                   "SELECT 'x', repeat('v', " + n + ")", "SELECT 'x', repeat('v', " + n + ")");
+  };
+  Define(Section("Q", {repeated(10000) + " WHERE 1 = $parm01"}, {"a", "long"}));
   EXPECT_EQ(RunInto("Q", "out.sh").status, 0);
-  EXPECT_EQ(box_.Read("out.sh"), "export LONG='" + std::string(8191, 'v') + "'\n");
-  const std::string huge =
-      Dialect("SELECT 'x', printf('%.*c', 10000, 'v')", "SELECT 'x', repeat('v', 10000)",
-              "SELECT 'x', repeat('v', 10000)");
-  Define(Section("Q", {huge + " WHERE 1 = $parm01"}, {"a", "huge"}));
-  for (const char* name : {"out.sh", "out.ps1"}) {
-    box_.Write(name, "earlier");
-    const ProcessResult result = RunInto("Q", name);
-    EXPECT_EQ(result.status, 11) << name;
-    EXPECT_EQ(result.out,
-              "Fehler beim Erstellen der Batchdatei\n"
-              "Feld 2 (HUGE): der Wert waere mehr als 8191 Bytes lang, erlaubt sind 8191\n\n");
-    EXPECT_EQ(box_.Read(name), "earlier");
+  EXPECT_EQ(box_.Read("out.sh"), "export A='x'\nexport LONG='" + std::string(10000, 'v') + "'\n");
+  EXPECT_EQ(RunInto("Q", "out.ps1").status, 0);
+  EXPECT_EQ(box_.Read("out.ps1"),
+            "\xef\xbb\xbf[Environment]::SetEnvironmentVariable('A', 'x', 'Process')\r\n"
+            "[Environment]::SetEnvironmentVariable('LONG', '" +
+                std::string(10000, 'v') + "', 'Process')\r\n");
+  struct Case {
+    const char* file;
+    int length;
+    std::string message;
+  } cases[] = {
+      {"out.ps1", 32767, "Feld 2 (HUGE): der Wert waere 32767 Zeichen lang, erlaubt sind 32766"},
+      {"out.sh", 140000,
+       "Feld 2 (HUGE): NAME=Wert waere mehr als 131071 Bytes lang, erlaubt sind 131071"},
+  };
+  for (const Case& c : cases) {
+    Define(Section("Q", {repeated(c.length) + " WHERE 1 = $parm01"}, {"a", "huge"}));
+    box_.Write(c.file, "earlier");
+    const ProcessResult result = RunInto("Q", c.file);
+    EXPECT_EQ(result.status, 11) << c.file;
+    EXPECT_EQ(result.out, "Fehler beim Erstellen der Batchdatei\n" + c.message + "\n\n");
+    EXPECT_EQ(box_.Read(c.file), "earlier");
   }
 }
 

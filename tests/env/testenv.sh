@@ -124,6 +124,9 @@ Driver=$(driver libsqlite3odbc.so)
 [PostgreSQL ANSI]
 Driver=$(driver psqlodbca.so)
 
+[PostgreSQL Unicode]
+Driver=$(driver psqlodbcw.so)
+
 [MariaDB]
 Driver=$(driver libmaodbc.so)
 INI
@@ -218,6 +221,13 @@ Port=$port
 Database=seltobat
 SSLMode=disable
 
+[seltobat_pg_unicode]
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$port
+Database=seltobat
+SSLMode=disable
+
 [seltobat_maria]
 Driver=MariaDB
 Server=127.0.0.1
@@ -277,6 +287,7 @@ PG_PASSWORD=$password
 PG_PORT=$port
 PG_BIN=$pg_bin
 PG_DEFAULT_DSN=seltobat_pg_default
+PG_UNICODE_DSN=seltobat_pg_unicode
 PG_NONSTD_USER=seltobat_nonstd
 PG_NONSTD_PASSWORD=$nonstd_password
 MARIA_DSN=seltobat_maria
