@@ -6,6 +6,8 @@
 #include "common/exit_status.h"
 #include "common/run_state.h"
 #include "common/text.h"
+#include "output/posix_shell_file.h"
+#include "output/powershell_file.h"
 #include "output/reader_code_page.h"
 #include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
@@ -216,6 +218,14 @@ void CheckFields(const RunState& state, SectionReport& report) {
     if (std::string problem = NameProblem(k, state.FieldNames[k], BatchCodePage::Any());
         !problem.empty()) {
       report.findings.push_back(Error(problem));
+    }
+    // The caller's file name picks the form: a name that only another form
+    // refuses fails only the runs that ask for that form.
+    if (std::string problem = PowerShellNameProblem(k, state.FieldNames[k]); !problem.empty()) {
+      report.findings.push_back(Note("als PowerShell-Skript (*.ps1): " + problem));
+    }
+    if (std::string problem = PosixShellNameProblem(k, state.FieldNames[k]); !problem.empty()) {
+      report.findings.push_back(Note("als Shell-Skript (*.sh): " + problem));
     }
     for (size_t j = 0; j < k; ++j) {
       if (state.FieldNames[j] == state.FieldNames[k]) {

@@ -134,6 +134,8 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
           TextFormNotes("ZUWENIG") +
           "[OHNETYP] Fehler: Feld 2 (KD_ORT): FTYP02 fehlt in der Abfragedefinition\n"
           "[NAME] Fehler: Feld 1: der Name '/A' kann nicht mit set gesetzt werden\n"
+          "[NAME] Hinweis: als Shell-Skript (*.sh): Feld 1: der Name '/A' ist kein Name einer "
+          "Shell-Variablen (ASCII-Buchstaben, Ziffern und _, nicht mit einer Ziffer am Anfang)\n"
           "[ABGEWIESEN] Fehler: ein Schluesselwert (Text) wird abgewiesen: " +
           refused +
           "\n[ABGEWIESEN] Fehler: ein Schluesselwert (Text mit ') wird abgewiesen: " + refused +
@@ -144,7 +146,7 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
           "[EINFUEGEN] " +
           noResult + TextFormNotes("EINFUEGEN") + "[WEG] " + noResult +
           "9 Sektion(en) geprueft, 1 ohne Fehler, 8 mit Fehlern; 10 Fehler, " +
-          Dialect("0", "6", "0") + " Hinweis(e)\n");
+          Dialect("1", "7", "1") + " Hinweis(e)\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(DatabaseState(), before) << "the check changed the database";
 }
