@@ -58,8 +58,9 @@ TEST(Unicode, WideColumnReadInPiecesAndKeptToItsLimit) {
       std::memcpy(buffer, bytes.data() + sent, written);
       buffer[written] = buffer[written + 1] = '\0';
       sent += written;
-      return DriverAnswer{written < rest ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS,
-                          static_cast<SQLLEN>(rest)};
+      return DriverAnswer{
+          static_cast<SQLRETURN>(written < rest ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS),
+          static_cast<SQLLEN>(rest)};
     };
     const std::string value = ReadColumn(next, keep, SQL_NULL_HSTMT, {}, 2);
     EXPECT_EQ(value, keep == std::string::npos ? bytes : bytes.substr(0, keep));
