@@ -292,6 +292,25 @@ TEST_P(Check, FailedConnectionEndsWith10) {
   EXPECT_TRUE(result.out.ends_with(tool.out)) << result.out;
 }
 
+// A procedure without a result: psqlODBC describes the CALL with no
+// columns, and the tool ends 23 on it, as the check says.
+TEST_P(Check, CallOfAProcedureWithoutResult) {
+  if (backend_.name != "pg") GTEST_SKIP() << "a procedure of the test environment's PostgreSQL";
+  const std::string file = Section("AUFRUF", {"CALL do_nothing()"}, {"KD_NAME"});
+  const ProcessResult result = RunCheck({}, file);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out,
+            "[AUFRUF] Fehler: die Anweisung liefert keine Ergebnismenge: der Treiber nennt keine "
+            "Spalten, jeder Lauf des Tools endet mit 23\n"
+            "1 Sektion(en) geprueft, 0 ohne Fehler, 1 mit Fehlern; 1 Fehler, 0 Hinweis(e)\n");
+  Define(file);
+  const ProcessResult tool = Run("AUFRUF", "");
+  EXPECT_EQ(tool.status, 23);
+  EXPECT_EQ(tool.out,
+            "Exception bei Datenbank Open\n CALL do_nothing() \r\nDie Anweisung liefert "
+            "keine Ergebnismenge\n\n");
+}
+
 // Without a credentials file: the usage text. /D may stand anywhere.
 TEST_P(Check, CommandLine) {
   const std::string usage =

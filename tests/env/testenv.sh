@@ -178,6 +178,9 @@ start() {
   # while a value is read.
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -c "CREATE TYPE lo AS ENUM ('4242')"
+  # A procedure for the CALL cases: it returns no rows.
+  PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
+    -U seltobat -d seltobat -c 'CREATE PROCEDURE do_nothing() LANGUAGE sql AS $$ SELECT 1 $$'
   # A second login whose sessions read backslashes in every '...' literal
   # (standard_conforming_strings off) and act as seltobat on its tables.
   as_pg "${psql[@]}" -d postgres <<SQL
