@@ -25,21 +25,25 @@ unset DISPLAY WAYLAND_DISPLAY
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
-# The programs under test write nothing to stderr. A run that failed with
-# nothing on stdout and Wine's own complaint on stderr ("wine: ...",
-# "wineserver: ...") never reached the program: Wine could not start it, as
-# seen once under a full machine. That run is tried once more; its complaint
-# is passed on either way.
+# Wine sometimes fails to run the program at all under a full machine (seen
+# twice in a full suite): status 1 with nothing on stdout and stderr, or
+# Wine's own complaint ("wine: ...", "wineserver: ..."). The programs under
+# test never end so: their status 1 comes with a message on stdout. Such a
+# run is tried once more; each retry is noted in STATE.retries.
 for attempt in 1 2; do
   env "${locale[@]}" wine "$@" >"$out" 2>"$err"
   status=$?
-  cat "$err" >&2
-  if [ "$status" -eq 0 ] || [ -s "$out" ] || ! grep -qE '^(wine|wineserver|err):' "$err"; then
-    break
+  not_started=false
+  if [ "$status" -ne 0 ] && [ ! -s "$out" ]; then
+    if grep -qE '^(wine|wineserver):' "$err" || { [ "$status" -eq 1 ] && [ ! -s "$err" ]; }; then
+      not_started=true
+    fi
   fi
-  echo "wine-run: Wine did not start the program (status $status), once more" >&2
+  $not_started || break
+  { date; echo "status $status: $*"; cat "$err"; } >>"$state.retries"
   sleep 1
 done
+cat "$err" >&2
 perl -0777 -ne '
   if (/(?<!\r)\n/) { print STDERR "wine-run: line end without CR in the output\n"; exit 1 }
   s/\r\n/\n/g;
