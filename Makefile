@@ -25,7 +25,7 @@ check: deps
 # Every build and every suite, phase by phase with the time of each
 # (scripts/test-all.sh). Further suites may add themselves as prerequisites.
 test:
-	@MAKE="$(MAKE)" scripts/test-all.sh
+	@MAKE="$(MAKE)" FUZZ_TEST_TIME=$(FUZZ_TEST_TIME) scripts/test-all.sh
 
 # Most tests wait on a database, not on a core: ctest runs more at once than
 # there are cores; tests that keep a core busy say so (PROCESSORS).

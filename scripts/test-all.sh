@@ -2,7 +2,8 @@
 # make test: every build and every suite, with the time of each phase. Builds
 # that need cores run beside suites that mostly wait: the clang tree beside
 # the main suite (most of its tests wait on a database), the release build
-# beside the sanitized tests.
+# and the fuzz targets (which run for a fixed time, FUZZ_TEST_TIME seconds
+# each, as make test-fuzz) beside the sanitized tests.
 #   scripts/test-all.sh        (MAKE names the make to call)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -51,8 +52,13 @@ background clang_build "$clang_build/build.log" "${make[@]}" build-clang
 phase "main suite and Windows suite" "${make[@]}" test-main
 finish clang_build
 background dist_build "$dist_build/build.log" "${make[@]}" dist
+# The script itself, not make test-fuzz: that would configure the clang tree
+# again at the same time as test-sanitize does.
+background fuzz "$clang_build/fuzz.log" env CLANG_BUILD="$clang_build" \
+  scripts/fuzz.sh "${FUZZ_TEST_TIME:-30}" "$clang_build/artifacts"
 phase "sanitized tests" "${make[@]}" test-sanitize
 finish dist_build
-phase "fuzz targets" "${make[@]}" test-fuzz
+finish fuzz
+grep '^fuzz_' "$clang_build/fuzz.log" || true
 phase "release files" "${make[@]}" test-dist
 say "everything $((SECONDS - begin)) s"
