@@ -238,7 +238,7 @@ void Query::Prepare() {
   // some drivers honour by appending a LIMIT clause of their own.
   odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
   std::string text = StatementText();
-  spent_ = {};                               // preparing begins the statement's time
+  stepStart_.reset();                        // preparing begins the statement's time
   const TimedCall timed(*this, stmt.get());  // SQLite waits here for a lock
   // Some drivers ask the server only when the markers are counted.
   const WatchedCall watched(database_.Watch, stmt.get());
@@ -335,36 +335,41 @@ bool Query::FindFirst() {
   return true;
 }
 
-// Each call of the statement gets what remains of its time; none is made when
-// nothing remains. Only the calls count: pauses between them are the caller's.
+// Each call of the statement gets what remains of its time, counted from the
+// start of preparing (the database's own clock runs between the calls too);
+// none is made when nothing remains.
 Query::TimedCall::TimedCall(Query& query, SQLHSTMT stmt) : query_(query) {
-  query_.callStart_ = std::chrono::steady_clock::now();
+  const auto now = std::chrono::steady_clock::now();
+  if (!query_.stepStart_) query_.stepStart_ = now;
   const int allowed = query_.database_.StatementTimeout;
   if (allowed <= 0) return;
   const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::seconds(allowed) - query_.spent_);
+      std::chrono::seconds(allowed) - (now - *query_.stepStart_));
   if (remaining.count() <= 0) {
     throw DatabaseError(odbc::RanTooLongLine(allowed), "HYT00");
   }
   odbc::BoundNextCall(query_.database_.handle(), stmt, query_.database_.statementBound_, remaining,
                       allowed);
-  query_.callStart_ = std::chrono::steady_clock::now();  // narrowing is not the statement's time
 }
 
-Query::TimedCall::~TimedCall() {
-  if (query_.callStart_) query_.spent_ += std::chrono::steady_clock::now() - *query_.callStart_;
-  query_.callStart_.reset();
-}
+namespace {
+
+// The database measures its bound from its own start of the statement and by
+// its own clock: a failure this close to the bound is the bound.
+constexpr std::chrono::milliseconds kClockTolerance{100};
+
+}  // namespace
 
 // A failure that came when the statement had run its allowed time is most
 // likely the bound itself (each driver and database words it differently);
-// either way the statement did run longer than allowed. The call that failed
-// counts: its TimedCall is still open.
+// either way the statement did run longer than allowed.
 void Query::Rethrow(const DatabaseError& error) const {
   const int allowed = database_.StatementTimeout;
-  auto spent = spent_;
-  if (callStart_) spent += std::chrono::steady_clock::now() - *callStart_;
-  if (allowed <= 0 || spent < std::chrono::seconds(allowed)) throw error;
+  if (allowed <= 0 || !stepStart_ ||
+      std::chrono::steady_clock::now() - *stepStart_ + kClockTolerance <
+          std::chrono::seconds(allowed)) {
+    throw error;
+  }
   throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
                       error.sqlstate(), error.status());
 }

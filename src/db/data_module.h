@@ -161,12 +161,11 @@ class Query {
   void CheckMarkers() const;
   [[noreturn]] void Rethrow(const DatabaseError& error) const;
 
-  // For the scope of one call of the statement: bounds it by what remains of
-  // the statement's time and adds what it took.
+  // Before one call of the statement: bounds it by what remains of the
+  // statement's time.
   class TimedCall {
    public:
     TimedCall(Query& query, SQLHSTMT stmt);
-    ~TimedCall();
     TimedCall(const TimedCall&) = delete;
     TimedCall& operator=(const TimedCall&) = delete;
 
@@ -185,10 +184,8 @@ class Query {
   int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
-  // The statement's time: what its calls took since Prepare, and when the
-  // call under way began.
-  std::chrono::steady_clock::duration spent_{};
-  std::optional<std::chrono::steady_clock::time_point> callStart_;
+  // When the statement's time began: the first call of Prepare.
+  std::optional<std::chrono::steady_clock::time_point> stepStart_;
 };
 
 // The data module (Tdm1, its one instance dm1 in the run sequence): the
