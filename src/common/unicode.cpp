@@ -81,13 +81,13 @@ size_t FindLoneSurrogate(std::string_view text) {
   return std::string_view::npos;
 }
 
-bool IsValidUtf8(std::string_view text) {
+size_t FindInvalidUtf8(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const CodePoint c = CodePointAt(text, at);
-    if (c.length == 0 || IsSurrogate(c.value)) return false;
+    if (c.length == 0 || IsSurrogate(c.value)) return at;
     at += c.length;
   }
-  return true;
+  return std::string_view::npos;
 }
 
 std::string CodePointName(char32_t value) {

@@ -25,8 +25,14 @@ CodePoint CodePointAt(std::string_view text, size_t at);
 // Where the first surrogate without its partner stands; npos for none.
 size_t FindLoneSurrogate(std::string_view text);
 
+// Where text stops being UTF-8 (a lone surrogate's three bytes included);
+// npos when it is UTF-8 throughout.
+size_t FindInvalidUtf8(std::string_view text);
+
 // Whether text is UTF-8 throughout (lone surrogates are not).
-bool IsValidUtf8(std::string_view text);
+inline bool IsValidUtf8(std::string_view text) {
+  return FindInvalidUtf8(text) == std::string_view::npos;
+}
 
 // "U+00FC", "U+1F600".
 std::string CodePointName(char32_t value);

@@ -4,16 +4,13 @@
 
 #include "common/text.h"
 #include "common/unicode.h"
+#include "output/field_label.h"
 #include "output/reader_code_page.h"
 #include "output/write_cmd_file.h"
 #include "platform/code_page.h"
 
 namespace seltobat {
 namespace {
-
-std::string FieldLabel(const RunState& state, size_t k) {
-  return "Feld " + std::to_string(k + 1) + " (" + state.FieldNames[k] + ")";
-}
 
 constexpr char kNoCodePage[] =
     "UNICODE=1 braucht CODEPAGE= im Abschnitt: die Codepage, in der cmd die Batchdatei liest "
@@ -30,7 +27,7 @@ void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
   for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
     const std::string_view value = WrittenPart(state.FieldValues[k]);
     if (const size_t at = FindLoneSurrogate(value); at != std::string::npos) {
-      throw BatchLineError(FieldLabel(state, k) + ": der Wert enthaelt " +
+      throw BatchLineError(FieldLabel(k, state.FieldNames[k]) + ": der Wert enthaelt " +
                            CodePointName(CodePointAt(value, at).value) +
                            ", eine halbe UTF-16-Ersatzfolge ohne ihr Gegenstueck; kein Zeichen, "
                            "das sich schreiben laesst");
@@ -47,7 +44,7 @@ void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
                            " kann das Programm Unicode-Zeichen nicht umsetzen (UNICODE=1)");
     }
     if (converted.missingAt != std::string::npos) {
-      throw BatchLineError(FieldLabel(state, k) + ": das Zeichen " +
+      throw BatchLineError(FieldLabel(k, state.FieldNames[k]) + ": das Zeichen " +
                            CodePointName(CodePointAt(value, converted.missingAt).value) +
                            " gibt es in der Codepage " + std::to_string(reader.number()) +
                            " nicht");

@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "common/text.h"
+#include "common/unicode.h"
 #include "output/atomic_file.h"
 #include "output/field_label.h"
 #include "output/output_form.h"
 #include "output/posix_shell_file.h"
 #include "output/powershell_file.h"
 #include "output/reader_code_page.h"
-#include "output/utf8_text.h"
 
 namespace seltobat {
 namespace {
