@@ -17,6 +17,7 @@
 
 #include "db/odbc.h"
 #include "run_fixture.h"
+#include "session.h"
 
 namespace seltobat::test {
 namespace {
@@ -87,31 +88,6 @@ class LockHolder {
   std::optional<odbc::Handle> dbc_;
   std::optional<odbc::Handle> stmt_;
 };
-
-std::string LoginOf(const Backend& backend) {
-  return "DSN=" + backend.dsn + ";UID=" + backend.user + ";PWD=" + backend.password;
-}
-
-// Whether a statement of a session of its own gives a row.
-bool HasRow(const std::string& connection, const std::string& statement) {
-  odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-  odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
-  std::string text = connection;
-  odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS,
-                               nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT),
-              dbc, "SQLDriverConnect");
-  bool row = false;
-  {
-    odbc::Handle stmt(SQL_HANDLE_STMT, dbc.get());
-    text = statement;
-    odbc::Check(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS), stmt,
-                "SQLExecDirect");
-    row = SQLFetch(stmt.get()) == SQL_SUCCESS;
-  }
-  SQLDisconnect(dbc.get());
-  return row;
-}
 
 // The test environment's data sources and more of the test's own, in the
 // sandbox; drivers likewise when given. What points the tool at them.
@@ -302,9 +278,10 @@ TEST(PendingTableChange, EndsWithinTheSectionsTimeout) {
     }
   });
   // The change must be waiting before the tool runs.
-  for (int i = 0; i < 100 && !HasRow(LoginOf(backend),
-                                     "SELECT 1 FROM information_schema.processlist WHERE info "
-                                     "LIKE 'ALTER TABLE altered%' AND state LIKE '%metadata%'");
+  Session watcher(LoginOf(backend), true);
+  for (int i = 0; i < 100 && watcher.Run("SELECT 1 FROM information_schema.processlist WHERE "
+                                         "info LIKE 'ALTER TABLE altered%' AND state LIKE "
+                                         "'%metadata%'") != "1";
        ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

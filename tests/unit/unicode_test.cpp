@@ -93,7 +93,9 @@ TEST(Unicode, ConvertedIntoACodePageWithoutBestFit) {
     const CodePageText converted = ConvertFromUtf8(c.utf8, c.codePage);
     EXPECT_TRUE(converted.available) << c.codePage;
     EXPECT_EQ(converted.missingAt, c.missingAt) << c.codePage << " " << c.utf8;
-    if (c.missingAt == std::string::npos) EXPECT_EQ(converted.bytes, c.bytes) << c.codePage;
+    if (c.missingAt == std::string::npos) {
+      EXPECT_EQ(converted.bytes, c.bytes) << c.codePage;
+    }
   }
   EXPECT_FALSE(ConvertFromUtf8("x", 12345).available);
 }
