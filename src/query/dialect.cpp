@@ -4,6 +4,8 @@
 
 #include "common/text.h"
 #include "db/server_info.h"
+#include "platform/platform.h"
+#include "query/mysql_charsets.h"
 
 namespace seltobat {
 namespace {
@@ -117,16 +119,34 @@ void ApplySqlMode(Dialect& dialect, std::string_view modes) {
   }
 }
 
-// Character sets whose second byte of a character can be 0x5C: the server
-// reads "\x81\\" as one character where a reader of bytes sees a backslash.
-bool BackslashTrails(std::string_view charset) {
-  static const std::string_view kBackslashTrail[] = {"big5", "cp932",          "gbk",   "gb18030",
-                                                     "sjis", "shift_jis_2004", "johab", "uhc"};
+// Character sets, by the names MySQL, MariaDB and PostgreSQL give them, whose
+// characters of several bytes can end in a byte below 128: the server reads
+// "\x95\\" as one character where a reader of bytes sees a backslash.
+bool AsciiTrails(std::string_view charset) {
+  static const std::string_view kAsciiTrail[] = {"big5", "cp932",          "gbk",   "gb18030",
+                                                 "sjis", "shift_jis_2004", "johab", "uhc"};
   const std::string name = LowerAscii(charset);
-  for (std::string_view known : kBackslashTrail) {
+  for (std::string_view known : kAsciiTrail) {
     if (name == known) return true;
   }
   return false;
+}
+
+// Windows code pages whose characters of several bytes can end in a byte
+// below 128 (UTF-8's cannot).
+unsigned AnsiCodePageWithAsciiTrails() {
+  const unsigned acp = AnsiCodePage();
+  switch (acp) {
+    case 932:
+    case 936:
+    case 949:
+    case 950:
+    case 1361:
+    case 54936:
+      return acp;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
@@ -181,8 +201,20 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
 }
 
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset) {
+  // SQLite reads its text as UTF-8 and has no client character set.
+  if (dialect.engine == Engine::kSqlite) return;
   dialect.clientCharset = charset.value_or("");
-  dialect.backslashTrailBytes = !charset || charset->empty() || BackslashTrails(*charset);
+  dialect.asciiTrailBytes = !charset || charset->empty() || AsciiTrails(*charset);
+  dialect.byteClassesKnown = false;
+  dialect.highBlanks = {};
+  dialect.highDashEnds = {};
+  if (dialect.engine != Engine::kMysql || !charset) return;
+  if (const MysqlCharset* set = FindMysqlCharset(*charset)) {
+    dialect.byteClassesKnown = true;
+    dialect.highBlanks = set->blanks;
+    dialect.highDashEnds = set->dashEnds;
+    dialect.asciiTrailBytes = dialect.asciiTrailBytes || set->asciiTrails;
+  }
 }
 
 Dialect ConnectedDialect(const Database& database) {
@@ -195,7 +227,7 @@ Dialect ConnectedDialect(const Database& database) {
   dialect.driverName = asked.driverName;
   dialect.driver = asked.driver;
   if (engine != Engine::kUnknown) SetClientCharset(dialect, std::nullopt);
-  if (engine == Engine::kSqlite) dialect.backslashTrailBytes = false;
+  dialect.ansiCodePage = AnsiCodePageWithAsciiTrails();
   return dialect;
 }
 
@@ -208,6 +240,7 @@ void ReadSettings(const Database& database, Dialect& dialect) {
                 dialect.dbmsVersion);
   read.driver = dialect.driver;
   read.driverName = dialect.driverName;
+  read.ansiCodePage = dialect.ansiCodePage;
   if (read.engine != Engine::kUnknown) {
     SetClientCharset(read, row ? std::optional<std::string>((*row)[1]) : std::nullopt);
   }

@@ -3,6 +3,8 @@
 // reading, asked from the server once per run.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,10 +34,23 @@ struct Dialect {
   // A session setting the tool has no reading for (a sql_mode it does not
   // know): a text key value is refused (German, for the report).
   std::string unknownSetting;
-  // The connection's character set (SJIS, GBK, Big5 ...) has characters whose
-  // second byte is a backslash: bytes above 127 cannot be read one by one.
-  bool backslashTrailBytes = false;
-  std::string clientCharset;  // as the server names it
+  // The connection's character set, as the server names it; empty where it
+  // could not be read.
+  std::string clientCharset;
+  // Its characters of several bytes can end in a byte below 128 (SJIS, GBK,
+  // Big5 ...: a reader of single bytes sees a quote or a backslash there), or
+  // it is not known: bytes above 127 cannot be read one by one.
+  bool asciiTrailBytes = false;
+  // MySQL and MariaDB: the classes of the bytes above 127 that the server's
+  // lexer asks (blanks between tokens, what ends "--") are the character
+  // set's (see SqlReader); without them no byte above 127 is read.
+  bool byteClassesKnown = false;
+  std::array<std::uint64_t, 2> highBlanks{};
+  std::array<std::uint64_t, 2> highDashEnds{};
+  // Windows: the ANSI code page in which the driver manager reads the text
+  // where a character of it can end in a byte below 128 (932, 936 ...); 0
+  // where none does.
+  unsigned ansiCodePage = 0;
   // Why the reading is not known (engine kUnknown); German, for the report.
   std::string unknownWhy;
 };
@@ -50,7 +65,8 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
                   std::string_view dbmsVersion = {});
 
 // Notes the client's character set (nothing where it could not be read, which
-// counts as one whose characters may end in a backslash).
+// counts as one whose characters may end in a byte below 128) and what the
+// tool knows of its bytes; the engine must be set.
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset);
 
 // What the open connection's driver says of itself and its engine, without

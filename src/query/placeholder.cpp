@@ -135,21 +135,6 @@ const char kDollarEnd[] =
     "Der Schluesselwert beendete das $-Literal, in dem der Platzhalter steht; bitte ein "
     "einfaches Literal ('...$parm01...') schreiben";
 
-std::string CharsetRefusal(const Dialect& dialect) {
-  return "Die Verbindung sendet im Zeichensatz '" +
-         (dialect.clientCharset.empty() ? std::string("(unbekannt)") : dialect.clientCharset) +
-         "', in dem ein Zeichen mit dem Byte \\ enden kann: ein Schluesselwert, der keine Zahl "
-         "ist, wird nicht eingesetzt, wenn er oder die Anweisung Bytes ueber 127 enthaelt. Bitte "
-         "fuer die Datenquelle einen Zeichensatz wie UTF-8 oder Latin-1 einstellen";
-}
-
-bool HasHighByte(std::string_view text) {
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  }
-  return false;
-}
-
 // The key value written into a statement: where it begins and ends.
 struct Placed {
   KeyedStatement keyed;
@@ -173,9 +158,6 @@ Placed PlaceForEngine(std::string_view statement, size_t at, std::string_view ke
   const auto refused = [&](std::string reason) {
     return Placed{Refused(statement, std::move(reason)), at, at, place.place};
   };
-  if (!number && dialect.backslashTrailBytes && (HasHighByte(statement) || HasHighByte(key))) {
-    return refused(CharsetRefusal(dialect));
-  }
   if (!place.refuseAny.empty()) return refused(place.refuseAny);
   if (!number && !place.refuseText.empty()) return refused(place.refuseText);
   if (!number && !dialect.unknownSetting.empty()) return refused(dialect.unknownSetting);

@@ -116,8 +116,12 @@ SqlReader EngineReader(const Dialect& dialect) {
   switch (dialect.engine) {
     case Engine::kPostgres:
       return Postgres(dialect.standardStrings);
-    case Engine::kMysql:
-      return Mysql(dialect.backslashEscapes, dialect.ansiQuotes, dialect.brackets);
+    case Engine::kMysql: {
+      SqlReader reader = Mysql(dialect.backslashEscapes, dialect.ansiQuotes, dialect.brackets);
+      reader.highBlanks = dialect.highBlanks;
+      reader.highDashEnds = dialect.highDashEnds;
+      return reader;
+    }
     default:
       return Sqlite();
   }

@@ -42,7 +42,7 @@ class Lexer {
       const auto after = static_cast<unsigned char>(At(pos + 2));
       const bool atEnd = pos + 2 >= text_.size();
       if (!r_.dashNeedsBlank || (atEnd && !state.textContinues) ||
-          (!atEnd && (after <= ' ' || after == 127))) {
+          (!atEnd && (after <= ' ' || after == 127 || InHighBytes(r_.highDashEnds, after)))) {
         return LineComment(pos);
       }
     }
@@ -289,9 +289,9 @@ class Lexer {
 
 }  // namespace
 
-bool IsWordByte(const SqlReader&, unsigned char c) {
+bool IsWordByte(const SqlReader& reader, unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigitByte(c) || c == '_' ||
-         c == '$' || c >= 0x80;
+         c == '$' || (c >= 0x80 && !InHighBytes(reader.highBlanks, c));
 }
 
 SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state) {

@@ -3,7 +3,9 @@
 // gets it. A reader is a row of plain fields; the lexer has no messages.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +34,13 @@ struct SqlReader {
   bool literalContinuation = false;  // '...' white space with a line break '...'
   bool unterminatedQuoteIsCode = false;  // a quote that never closes is one byte of code
   // Comments.
-  bool lineComments = true;         // -- to the end of the line
-  bool dashNeedsBlank = false;      // -- only before a blank, a control character or the end
+  bool lineComments = true;     // -- to the end of the line
+  bool dashNeedsBlank = false;  // -- only before a blank, a control character or the end
+  // Bytes above 127 (bit b - 0x80) that the session's character set reads as
+  // white space, and those that end a "--" mark (white space or control).
+  // Such a blank is no part of a word.
+  std::array<std::uint64_t, 2> highBlanks{};
+  std::array<std::uint64_t, 2> highDashEnds{};
   bool hashComments = false;        // # to the end of the line
   bool crEndsLineComment = false;   // a line comment ends at \r too
   bool blockComments = true;        // /* ... */
@@ -90,6 +97,11 @@ struct LexState {
 
 // The token that starts at pos (pos < text.size()).
 SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state);
+
+// Whether bit (c - 0x80) is set in a table of the bytes above 127.
+inline bool InHighBytes(const std::array<std::uint64_t, 2>& bits, unsigned char c) {
+  return c >= 0x80 && ((bits[(c - 0x80) / 64] >> ((c - 0x80) % 64)) & 1) != 0;
+}
 
 // Whether a byte belongs to a word (identifier, keyword, literal prefix).
 bool IsWordByte(const SqlReader& reader, unsigned char c);

@@ -1,5 +1,6 @@
 #include "query/statement_to_send.h"
 
+#include "query/character_set_rule.h"
 #include "query/driver_pass.h"
 #include "query/get_ini_values.h"
 #include "query/line_comments.h"
@@ -22,6 +23,10 @@ std::string DisagreementReason(const Dialect& dialect, size_t line) {
 
 KeyedStatement StatementToSend(std::string_view statement, const std::vector<size_t>& lineEnds,
                                std::string_view key, const Dialect& dialect) {
+  if (std::string refusal = CharacterSetRefusal(statement, lineEnds, key, dialect);
+      !refusal.empty()) {
+    return {std::string(statement), {}, std::move(refusal)};
+  }
   std::vector<size_t> places;
   if (dialect.engine != Engine::kUnknown) {
     places = CommentLineEnds(EngineReader(dialect), statement, lineEnds);
@@ -42,6 +47,8 @@ bool SettingsMatter(std::string_view statement, const std::vector<size_t>& lineE
                     std::string_view key, const Dialect& dialect) {
   if (dialect.settingsRead || dialect.engine == Engine::kUnknown) return false;
   if (HasPlaceholder(statement) && !key.empty() && !IsPlainNumber(key)) return true;
+  // Bytes above 127 are read by the session's character set.
+  if (HasHighByte(statement)) return true;
   const std::vector<Dialect> variants = SettingVariants(dialect);
   const KeyedStatement first = StatementToSend(statement, lineEnds, key, variants.front());
   for (size_t i = 1; i < variants.size(); ++i) {

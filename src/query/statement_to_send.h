@@ -17,8 +17,9 @@ KeyedStatement StatementToSend(std::string_view statement, const std::vector<siz
                                std::string_view key, const Dialect& dialect);
 
 // Whether what is sent depends on settings of the session that were not read
-// yet: a key value that is text always does; a number or no placeholder only
-// where the readings under the engine's settings differ.
+// yet: a key value that is text always does, and so does a statement with a
+// byte above 127 (the character set reads it); a number or no placeholder
+// only where the readings under the engine's settings differ.
 bool SettingsMatter(std::string_view statement, const std::vector<size_t>& lineEnds,
                     std::string_view key, const Dialect& dialect);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "query/placeholder.h"
+#include "query/statement_to_send.h"
 
 namespace seltobat {
 namespace {
@@ -342,48 +343,100 @@ INSTANTIATE_TEST_SUITE_P(
         EngineCase{"blobSqlite", "sqlite", "n = x'$parm01'", "41", "n = x'41'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
-// In SJIS, GBK, Big5 ... the byte 0x5C can be the second half of a
-// character: "\x81\\" is one character to the server, so an escaping
-// backslash after a byte above 127 would be swallowed. A text key value goes
-// in there only where the key value and the statement are plain ASCII.
+// In SJIS, GBK, Big5 ... the second byte of a character can be 0x5C, a quote
+// or a backtick: "\x81\\" is one character to the server, so an escaping
+// backslash after a byte above 127 would be swallowed, and a literal or a
+// comment could end elsewhere for a number too. No statement and no key value
+// with a byte above 127 goes there.
 struct CharsetCase {
   const char* engine;
   std::optional<std::string> charset;  // nothing: could not be read
+  unsigned ansiCodePage;               // Windows' ANSI code page with such characters; 0: none
   std::string key;
-  bool refused;
+  bool refused;   // the key value in an ASCII statement
+  bool trailing;  // any statement with a byte above 127
 };
 
 class ClientCharsetTest : public testing::TestWithParam<CharsetCase> {};
 
-TEST_P(ClientCharsetTest, RefusesBytesAbove127WhereABackslashCanEndACharacter) {
+KeyedStatement Sent(const std::string& statement, const std::string& key, const Dialect& dialect) {
+  return StatementToSend(statement, {statement.size() - 1}, key, dialect);
+}
+
+TEST_P(ClientCharsetTest, RefusesBytesAbove127WhereASecondByteCanBeAscii) {
   const CharsetCase& c = GetParam();
   Dialect dialect = EngineDialect(c.engine);
   SetClientCharset(dialect, c.charset);
+  dialect.ansiCodePage = c.ansiCodePage;
   for (const std::string statement : {" WHERE N = '$parm01' ", " WHERE K = $parm01 "}) {
-    const KeyedStatement result = InsertKeyValue(statement, c.key, dialect);
+    const KeyedStatement result = Sent(statement, c.key, dialect);
     EXPECT_EQ(!result.refusal.empty(), c.refused) << statement << " " << result.refusal;
     if (c.refused) {
-      EXPECT_NE(result.refusal.find(c.charset.value_or("(unbekannt)")), std::string::npos);
+      const std::string named = c.ansiCodePage != 0
+                                    ? "ANSI-Codepage " + std::to_string(c.ansiCodePage)
+                                    : "'" + c.charset.value_or("(unbekannt)") + "'";
+      EXPECT_NE(result.refusal.find(named), std::string::npos) << result.refusal;
     }
-    // A number reads alike in any character set.
-    EXPECT_EQ(InsertKeyValue(statement, "124", dialect).refusal, "");
+    // ASCII reads alike in any character set.
+    EXPECT_EQ(Sent(statement, "124", dialect).refusal, "");
+    EXPECT_EQ(Sent(statement, "O'Brien", dialect).refusal, "");
   }
-  // Bytes above 127 in the statement itself count too.
-  EXPECT_EQ(!InsertKeyValue(" WHERE N = 'M\xfc$parm01' ", "a", dialect).refusal.empty(),
-            c.refused || (dialect.backslashTrailBytes));
+  // Bytes above 127 in the statement itself count for every key value, and
+  // without a placeholder.
+  const bool trails = c.trailing;
+  for (const std::string key : {"a", "124", ""}) {
+    EXPECT_EQ(!Sent(" WHERE N = 'M\xfc' AND K = $parm01 ", key, dialect).refusal.empty(), trails)
+        << key;
+  }
+  EXPECT_EQ(!Sent(" SELECT 'M\xfc' ", "", dialect).refusal.empty(), trails);
 }
 
-INSTANTIATE_TEST_SUITE_P(Placeholder, ClientCharsetTest,
-                         testing::Values(CharsetCase{"pg", "SJIS", "\x81\\' OR 1=1 --", true},
-                                         CharsetCase{"pg", "BIG5", "\xa4\\", true},
-                                         CharsetCase{"pg", "SJIS", "O'Brien", false},
-                                         CharsetCase{"pg", "UTF8", "\x81\\' OR 1=1 --", false},
-                                         CharsetCase{"pg", std::nullopt, "M\xfcller", true},
-                                         CharsetCase{"maria", "gbk", "\xbf\\' OR 1=1 -- ", true},
-                                         CharsetCase{"maria", "cp932", "\x81\\", true},
-                                         CharsetCase{"maria", "utf8mb4", "\xbf\\' OR 1=1 -- ",
-                                                     false},
-                                         CharsetCase{"maria_nbe", "latin1", "M\xfcller", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Placeholder, ClientCharsetTest,
+    testing::Values(CharsetCase{"pg", "SJIS", 0, "\x81\\' OR 1=1 --", true, true},
+                    CharsetCase{"pg", "BIG5", 0, "\xa4\\", true, true},
+                    CharsetCase{"pg", "GB18030", 0, "\x81\\", true, true},
+                    CharsetCase{"pg", "SJIS", 0, "O'Brien", false, true},
+                    CharsetCase{"pg", "UTF8", 0, "\x81\\' OR 1=1 --", false, false},
+                    CharsetCase{"pg", "LATIN1", 0, "M\xfcller", false, false},
+                    CharsetCase{"pg", std::nullopt, 0, "M\xfc\\ller", true, true},
+                    CharsetCase{"maria", "gbk", 0, "\xbf\\' OR 1=1 -- ", true, true},
+                    CharsetCase{"maria", "cp932", 0, "\x81\\", true, true},
+                    CharsetCase{"maria", "utf8mb4", 0, "\xbf\\' OR 1=1 -- ", false, false},
+                    CharsetCase{"maria_nbe", "latin1", 0, "M\xfcller", false, false},
+                    // Windows reads the text in its ANSI code page first,
+                    // whatever the connection's character set.
+                    CharsetCase{"maria", "utf8mb4", 932, "\x95\\' OR 1=1 -- ", true, true},
+                    CharsetCase{"pg", "UTF8", 936, "\x81\\", true, true},
+                    CharsetCase{"sqlite", std::nullopt, 950, "\xa4\\", true, true},
+                    CharsetCase{"sqlite", std::nullopt, 1361, "\x84\\", true, true},
+                    CharsetCase{"sqlite", std::nullopt, 0, "\x95\\", false, false}));
+
+// A MariaDB character set whose bytes above 127 the tool does not know: where
+// "--" stands before such a byte, whether it opens a comment is not known,
+// and a text key value does not go in beside such bytes.
+TEST(UnknownCharacterSet, DashBeforeAHighByteRefusesEveryKeyNamingTheLine) {
+  Dialect dialect = EngineDialect("maria");
+  SetClientCharset(dialect, std::string("klingon8"));
+  const std::string statement = " SELECT a FROM t --\xa0x WHERE k = $parm01 ";
+  const std::vector<size_t> lineEnds = {statement.find(" WHERE"), statement.size() - 1};
+  for (const std::string key : {"1", "a", ""}) {
+    const KeyedStatement sent = StatementToSend(statement, lineEnds, key, dialect);
+    EXPECT_NE(sent.refusal.find("'klingon8'"), std::string::npos) << sent.refusal;
+    EXPECT_NE(sent.refusal.find("Zeile SQL001"), std::string::npos) << sent.refusal;
+  }
+  const std::string inLiteral = " SELECT a FROM t WHERE n = '--\xa0' AND k = $parm01 ";
+  EXPECT_EQ(StatementToSend(inLiteral, {inLiteral.size() - 1}, "1", dialect).refusal, "");
+  EXPECT_NE(StatementToSend(inLiteral, {inLiteral.size() - 1}, "a", dialect).refusal, "");
+  // A known set reads the byte: in latin1 0xA0 is a blank and ends "--", so
+  // the comment ends with its line; in utf8mb4 it is neither.
+  SetClientCharset(dialect, std::string("latin1"));
+  EXPECT_EQ(StatementToSend(statement, lineEnds, "a", dialect).sql,
+            " SELECT a FROM t --\xa0x\nWHERE k = 'a' ");
+  SetClientCharset(dialect, std::string("utf8mb4"));
+  EXPECT_EQ(StatementToSend(statement, lineEnds, "a", dialect).sql,
+            " SELECT a FROM t --\xa0x WHERE k = 'a' ");
+}
 
 }  // namespace
 }  // namespace seltobat

@@ -1,0 +1,93 @@
+#include "query/character_set_rule.h"
+
+#include <algorithm>
+
+#include "query/get_ini_values.h"
+#include "query/placeholder.h"
+#include "query/readers.h"
+#include "query/sql_lexer.h"
+
+namespace seltobat {
+namespace {
+
+constexpr std::string_view kNotSent =
+    ": seltobat sendet dort keine Anweisung und keinen Schluesselwert mit Bytes ueber 127, "
+    "denn wo ein Literal, ein Name oder ein Kommentar endet, haengt dann vom Zeichen davor ab";
+
+std::string TrailingCharsetRefusal(const Dialect& dialect) {
+  const std::string name =
+      dialect.clientCharset.empty() ? std::string("(unbekannt)") : dialect.clientCharset;
+  return "Die Verbindung sendet im Zeichensatz '" + name +
+         "', in dem das zweite Byte eines Zeichens ein ASCII-Zeichen wie \\ oder ' sein kann" +
+         std::string(kNotSent) +
+         ". Bitte fuer die Datenquelle einen Zeichensatz wie UTF-8 oder Latin-1 einstellen";
+}
+
+std::string CodePageRefusal(unsigned codePage) {
+  return "Windows liest die Anweisung in der ANSI-Codepage " + std::to_string(codePage) +
+         ", in der das zweite Byte eines Zeichens ein ASCII-Zeichen wie \\ oder ' sein kann" +
+         std::string(kNotSent) + ". Bitte Anweisung und Schluesselwert in ASCII schreiben";
+}
+
+std::string UnknownSetName(const Dialect& dialect) {
+  return "Die Sitzung der Datenbank liest im Zeichensatz '" + dialect.clientCharset +
+         "', dessen Bytes ueber 127 seltobat nicht kennt";
+}
+
+// The first "--" in code right before a byte above 127: whether it opens a
+// comment depends on that byte's class in the session's character set.
+size_t DashBeforeHighByte(std::string_view statement, const Dialect& dialect) {
+  const SqlReader reader = EngineReader(dialect);
+  LexState state;
+  for (size_t pos = 0; pos < statement.size();) {
+    const SqlToken token = NextToken(reader, statement, pos, state);
+    if (token.kind == TokenKind::kCode && statement.substr(pos, 2) == "--" &&
+        pos + 2 < statement.size() && static_cast<unsigned char>(statement[pos + 2]) >= 0x80) {
+      return pos;
+    }
+    pos = token.end;
+  }
+  return std::string_view::npos;
+}
+
+// The name of the line that holds the byte at pos ("SQL003").
+std::string LineAt(const std::vector<size_t>& lineEnds, size_t pos) {
+  const auto line = std::lower_bound(lineEnds.begin(), lineEnds.end(), pos) - lineEnds.begin();
+  return KeyName("SQL", 3, static_cast<int>(line + 1));
+}
+
+}  // namespace
+
+bool HasHighByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string CharacterSetRefusal(std::string_view statement, const std::vector<size_t>& lineEnds,
+                                std::string_view key, const Dialect& dialect) {
+  const bool keyGoesIn = HasPlaceholder(statement);
+  const bool highKey = keyGoesIn && HasHighByte(key);
+  if (!highKey && !HasHighByte(statement)) return {};
+  // Every key value and every statement: a number in the wrong place reads a
+  // wrong row as well.
+  if (dialect.ansiCodePage != 0) return CodePageRefusal(dialect.ansiCodePage);
+  if (dialect.engine != Engine::kUnknown && dialect.asciiTrailBytes) {
+    return TrailingCharsetRefusal(dialect);
+  }
+  if (dialect.engine != Engine::kMysql || dialect.byteClassesKnown) return {};
+  if (const size_t at = DashBeforeHighByte(statement, dialect); at != std::string_view::npos) {
+    return UnknownSetName(dialect) + ": ob '--' vor einem solchen Byte in der Zeile " +
+           LineAt(lineEnds, at) +
+           " einen Kommentar beginnt, ist nicht sicher. Bitte ein Leerzeichen nach '--' setzen "
+           "oder fuer die Datenquelle einen Zeichensatz wie utf8mb4 einstellen";
+  }
+  if (keyGoesIn && !key.empty() && !IsPlainNumber(key)) {
+    return UnknownSetName(dialect) +
+           ": ein Schluesselwert, der keine Zahl ist, wird nicht eingesetzt, wenn er oder die "
+           "Anweisung Bytes ueber 127 enthaelt. Bitte fuer die Datenquelle einen Zeichensatz wie "
+           "utf8mb4 einstellen";
+  }
+  return {};
+}
+
+}  // namespace seltobat
