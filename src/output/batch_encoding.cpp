@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <initializer_list>
 
+#include "common/code_page_bytes.h"
 #include "common/text.h"
 
 namespace seltobat {
@@ -15,87 +15,23 @@ namespace {
 constexpr std::string_view kEscaped = "%^&|<>\"";
 constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
 
-constexpr unsigned kUtf8 = 65001;
-constexpr unsigned kGb18030 = 54936;
-
-// Windows code pages of one byte per character with ASCII in the lower half.
-constexpr unsigned kSingleByte[] = {
-    437,   708,   720,   737,   775,   850,   852,   855,   857,   858,   860,
-    861,   862,   863,   864,   865,   866,   869,   874,   1250,  1251,  1252,
-    1253,  1254,  1255,  1256,  1257,  1258,  10000, 10029, 20866, 21866, 28591,
-    28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605,
-};
-
-struct ByteRange {
-  unsigned char first, last;
-};
-
-bool InRanges(unsigned char byte, std::initializer_list<ByteRange> ranges) {
-  for (const ByteRange& range : ranges) {
-    if (byte >= range.first && byte <= range.last) return true;
-  }
-  return false;
-}
-
-// Lead and second bytes of the double-byte code pages, as Windows' tables
-// have them (IsDBCSLeadByteEx; the second bytes of the characters they define).
-bool IsLeadByte(unsigned codePage, unsigned char byte) {
-  switch (codePage) {
-    case 932:
-      return InRanges(byte, {{0x81, 0x9f}, {0xe0, 0xfc}});
-    case 1361:
-      return InRanges(byte, {{0x84, 0xd3}, {0xd8, 0xde}, {0xe0, 0xf9}});
-    default:  // 936, 949, 950, 54936
-      return InRanges(byte, {{0x81, 0xfe}});
-  }
-}
-
-bool IsSecondByte(unsigned codePage, unsigned char byte) {
-  switch (codePage) {
-    case 932:
-      return InRanges(byte, {{0x40, 0x7e}, {0x80, 0xfc}});
-    case 949:
-      return InRanges(byte, {{0x41, 0x5a}, {0x61, 0x7a}, {0x81, 0xfe}});
-    case 950:
-      return InRanges(byte, {{0x40, 0x7e}, {0xa1, 0xfe}});
-    case 1361:
-      return InRanges(byte, {{0x31, 0x7e}, {0x81, 0xfe}});
-    default:  // 936, 54936
-      return InRanges(byte, {{0x40, 0x7e}, {0x80, 0xfe}});
-  }
-}
-
 bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
 std::optional<BatchCodePage> BatchCodePage::Known(unsigned number) {
-  switch (number) {
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-    case 1361:
-    case kGb18030:
+  switch (KindOfCodePage(number)) {
+    case CodePageKind::kDoubleByte:
       return BatchCodePage(Kind::kDoubleByte, number);
-    case kUtf8:
-      // A byte of a UTF-8 sequence never takes an ASCII byte with it.
+    case CodePageKind::kSingleByte:
       return BatchCodePage(Kind::kSingleByte, number);
-    default:
+    case CodePageKind::kUnknown:
       break;
-  }
-  if (std::find(std::begin(kSingleByte), std::end(kSingleByte), number) != std::end(kSingleByte)) {
-    return BatchCodePage(Kind::kSingleByte, number);
   }
   return std::nullopt;
 }
 
-std::vector<unsigned> BatchCodePage::KnownNumbers() {
-  std::vector<unsigned> numbers(std::begin(kSingleByte), std::end(kSingleByte));
-  numbers.insert(numbers.end(), {932, 936, 949, 950, 1361, kGb18030, kUtf8});
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
-}
+std::vector<unsigned> BatchCodePage::KnownNumbers() { return KnownCodePages(); }
 
 BatchCodePage BatchCodePage::SingleByte(unsigned number) {
   return BatchCodePage(Kind::kSingleByte, number);
@@ -108,7 +44,7 @@ size_t BatchCodePage::CharacterLength(std::string_view text, size_t at) const {
   if (kind_ != Kind::kDoubleByte || !IsLeadByte(number_, byte(at))) return 1;
   if (at + 1 >= text.size()) return 0;
   // GB18030's four-byte characters: lead, digit, lead, digit.
-  if (number_ == kGb18030 && IsDigit(byte(at + 1))) {
+  if (number_ == kGb18030CodePage && IsDigit(byte(at + 1))) {
     return at + 3 < text.size() && IsLeadByte(number_, byte(at + 2)) && IsDigit(byte(at + 3)) ? 4
                                                                                               : 0;
   }

@@ -22,6 +22,9 @@ void PauseTrace(int milliseconds);
 // Windows: the console's output code page, or the OEM code page where the
 // process has no console. Elsewhere 0: the reader is not known.
 unsigned ConsoleCodePage();
+// Windows: the ANSI code page (GetACP), in which the system reads INI files
+// and the command line's bytes. Elsewhere 0: none.
+unsigned AnsiCodePage();
 // True where the system knows codePage as one byte per character with ASCII
 // in the lower half. Always false where the system has no code pages.
 bool IsAsciiSingleByteCodePage(unsigned codePage);

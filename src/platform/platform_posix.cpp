@@ -46,6 +46,8 @@ bool KeepOwner(int fd, const struct stat& earlier) {
 
 unsigned ConsoleCodePage() { return 0; }
 
+unsigned AnsiCodePage() { return 0; }
+
 bool IsAsciiSingleByteCodePage(unsigned /*codePage*/) { return false; }
 
 std::string ExecutablePath() {

@@ -36,6 +36,8 @@ unsigned ConsoleCodePage() {
   return console != 0 ? console : GetOEMCP();
 }
 
+unsigned AnsiCodePage() { return GetACP(); }
+
 bool IsAsciiSingleByteCodePage(unsigned codePage) {
   CPINFO info{};
   if (!GetCPInfo(codePage, &info) || info.MaxCharSize != 1) return false;
