@@ -37,7 +37,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// make test: this many statements per data source, each with that many key values.
+// make test: this many statements per data source (SELTOBAT_CORPUS_STATEMENTS
+// sets another count), each with that many key values.
 constexpr std::uint64_t kSeed = 20261216;
 constexpr size_t kStatements = 150;
 constexpr size_t kKeysPerStatement = 4;
@@ -212,6 +213,9 @@ TEST_P(Generated, Statements) {
   const char* timeText = std::getenv("SELTOBAT_CORPUS_TIME");
   const std::uint64_t seed = seedText && *seedText ? std::strtoull(seedText, nullptr, 10) : kSeed;
   const double seconds = timeText && *timeText ? std::strtod(timeText, nullptr) : 0;
+  const char* countText = std::getenv("SELTOBAT_CORPUS_STATEMENTS");
+  const size_t count =
+      countText && *countText ? std::strtoull(countText, nullptr, 10) : kStatements;
 
   const Reading reading = ReadingOf(backend);
   StatementGenerator generator(reading, SeedOf(backend, seed));
@@ -219,7 +223,7 @@ TEST_P(Generated, Statements) {
   Tally tally;
   const auto start = std::chrono::steady_clock::now();
   const auto more = [&] {
-    if (seconds <= 0) return tally.statements < kStatements;
+    if (seconds <= 0) return tally.statements < count;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
            seconds;
   };
@@ -274,6 +278,8 @@ TEST_P(Generated, Regressions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DataSources, Generated, testing::ValuesIn(AllBackends()),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Charsets, Generated, testing::ValuesIn(CharsetBackends()),
                          [](const auto& info) { return info.param; });
 
 }  // namespace

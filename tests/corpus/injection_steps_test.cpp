@@ -54,5 +54,11 @@ INSTANTIATE_TEST_SUITE_P(Reading, Injection,
                                           testing::ValuesIn(ReadingTemplates())),
                          CaseName);
 
+// ... and on the sessions in other character sets.
+INSTANTIATE_TEST_SUITE_P(Charsets, Injection,
+                         testing::Combine(testing::ValuesIn(CharsetBackends()),
+                                          testing::ValuesIn(ReadingTemplates())),
+                         CaseName);
+
 }  // namespace
 }  // namespace seltobat::test

@@ -241,6 +241,14 @@ inline std::vector<Template> SettingTemplates() {
   return chosen;
 }
 
+// The data sources whose sessions read in other character sets.
+inline const std::vector<std::string>& CharsetBackends() {
+  static const std::vector<std::string> names = {
+      "maria_latin1", "maria_cp1250", "maria_sjis", "maria_cp932", "maria_gbk",
+      "maria_big5",   "pg_latin1",    "pg_sjis",    "pg_big5",     "pg_gbk"};
+  return names;
+}
+
 // Every data source: the engines' defaults and the variants.
 inline std::vector<std::string> AllBackends() {
   std::vector<std::string> names = {"sqlite", "pg", "maria"};

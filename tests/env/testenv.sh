@@ -279,6 +279,34 @@ OPTION=67108864
 InitStmt=SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')
 INI
 
+  # Sessions that read in other character sets: MariaDB's CHARSET, and
+  # client_encoding through psqlODBC's ANSI driver (the Unicode one needs UTF8).
+  local set upper
+  for set in latin1 cp1250 sjis cp932 gbk big5; do
+    cat >>"$dir/odbc.ini" <<INI
+
+[seltobat_maria_$set]
+Driver=MariaDB
+Server=127.0.0.1
+Port=$maria_port
+Database=seltobat
+CHARSET=$set
+INI
+  done
+  for set in latin1 sjis big5 gbk; do
+    upper=$(echo "$set" | tr a-z A-Z)
+    cat >>"$dir/odbc.ini" <<INI
+
+[seltobat_pg_$set]
+Driver=PostgreSQL ANSI
+Servername=127.0.0.1
+Port=$port
+Database=seltobat
+SSLMode=disable
+ConnSettings=SET client_encoding TO '$upper'
+INI
+  done
+
   cat >"$dir/testenv.env" <<ENV
 ODBCSYSINI=$dir
 ODBCINI=$dir/odbc.ini
@@ -302,6 +330,16 @@ MARIA_ANSI_DSN=seltobat_maria_ansi
 MARIA_MULTI_DSN=seltobat_maria_multi
 MARIA_MSSQL_DSN=seltobat_maria_mssql
 MARIA_MULTI_NBE_DSN=seltobat_maria_multi_nbe
+MARIA_LATIN1_DSN=seltobat_maria_latin1
+MARIA_CP1250_DSN=seltobat_maria_cp1250
+MARIA_SJIS_DSN=seltobat_maria_sjis
+MARIA_CP932_DSN=seltobat_maria_cp932
+MARIA_GBK_DSN=seltobat_maria_gbk
+MARIA_BIG5_DSN=seltobat_maria_big5
+PG_LATIN1_DSN=seltobat_pg_latin1
+PG_SJIS_DSN=seltobat_pg_sjis
+PG_BIG5_DSN=seltobat_pg_big5
+PG_GBK_DSN=seltobat_pg_gbk
 ENV
   chmod 600 "$dir/testenv.env"
 }

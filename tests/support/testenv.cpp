@@ -54,7 +54,15 @@ Backend TestEnv::Named(const std::string& name) const {
   if (name == "pg_nonstd") {
     return {name, Value("PG_DSN"), Value("PG_NONSTD_USER"), Value("PG_NONSTD_PASSWORD"), "PG"};
   }
-  for (const char* variant : {"nbe", "ansi", "multi", "mssql", "multi_nbe"}) {
+  for (const char* set : {"latin1", "sjis", "big5", "gbk"}) {
+    if (name == std::string("pg_") + set) {
+      std::string key = std::string("PG_") + set + "_DSN";
+      for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return {name, Value(key), Value("PG_USER"), Value("PG_PASSWORD"), "PG"};
+    }
+  }
+  for (const char* variant : {"nbe", "ansi", "multi", "mssql", "multi_nbe", "latin1", "cp1250",
+                              "sjis", "cp932", "gbk", "big5"}) {
     std::string key = std::string("MARIA_") + variant + "_DSN";
     for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (name == std::string("maria_") + variant) {

@@ -16,7 +16,10 @@ struct Backend {
   // standard_conforming_strings off), "maria_nbe" (NO_BACKSLASH_ESCAPES),
   // "maria_ansi" (ANSI_QUOTES), "maria_multi" (multiple statements),
   // "maria_mssql" (MSSQL: "..." and [...] names), "maria_multi_nbe"
-  // (multiple statements and NO_BACKSLASH_ESCAPES).
+  // (multiple statements and NO_BACKSLASH_ESCAPES); sessions in other
+  // character sets: "maria_latin1", "maria_cp1250", "maria_sjis",
+  // "maria_cp932", "maria_gbk", "maria_big5" (CHARSET), "pg_latin1",
+  // "pg_sjis", "pg_big5", "pg_gbk" (client_encoding, ANSI driver).
   std::string name;
   std::string dsn;
   std::string user;
