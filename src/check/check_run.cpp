@@ -193,13 +193,13 @@ int CheckSequence(int argc, const char* const* argv) {
   if (wanted.empty()) {
     // The connection's settings are no query.
     for (const std::string& name : sections) {
-      if (UpperAscii(name) != kConnectionSection) checks.emplace_back(name, true);
+      if (UpperSectionName(name) != kConnectionSection) checks.emplace_back(name, true);
     }
   }
   for (const std::string& name : wanted) {
     std::string found;
     for (const std::string& section : sections) {
-      if (UpperAscii(section) == UpperAscii(name)) found = section;
+      if (UpperSectionName(section) == UpperSectionName(name)) found = section;
     }
     checks.emplace_back(found.empty() ? name : found, !found.empty());
   }

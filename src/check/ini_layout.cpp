@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "query/get_ini_values.h"
+#include "query/ini_file.h"
 
 namespace seltobat {
 namespace {
@@ -43,7 +44,7 @@ std::vector<std::string> SectionNames(const std::vector<IniLine>& lines) {
   std::vector<std::string> names;
   std::map<std::string, bool> seen;
   for (const IniLine& line : lines) {
-    if (line.header && seen.emplace(UpperAscii(line.section), true).second) {
+    if (line.header && seen.emplace(UpperSectionName(line.section), true).second) {
       names.push_back(line.section);
     }
   }
@@ -51,13 +52,13 @@ std::vector<std::string> SectionNames(const std::vector<IniLine>& lines) {
 }
 
 std::vector<Finding> LayoutFindings(const std::vector<IniLine>& lines, std::string_view section) {
-  const std::string wanted = UpperAscii(std::string(section));
+  const std::string wanted = UpperSectionName(section);
   std::vector<Finding> findings;
   std::map<std::string, int> keyLines;      // upper-case key -> line of its first entry
   std::map<std::string, std::string> keys;  // upper-case key -> its first value
   int headers = 0;
   for (const IniLine& line : lines) {
-    if (UpperAscii(line.section) != wanted) continue;
+    if (UpperSectionName(line.section) != wanted) continue;
     if (line.header) {
       if (++headers == 2) {
         findings.push_back(Note("die Sektion steht noch einmal in Zeile " +

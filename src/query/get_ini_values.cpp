@@ -7,6 +7,7 @@
 
 #include "common/console.h"
 #include "common/exit_status.h"
+#include "common/name_case.h"
 #include "common/text.h"
 #include "platform/platform.h"
 #include "query/ini_file.h"
@@ -54,11 +55,21 @@ std::string UnicodeProblem(const IniFile& ini, const std::string& section, bool&
 
 namespace {
 
-// FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value.
+// The code page in which the section's names are folded: the one the file is
+// read in, and where the system does not say, the section's CODEPAGE (plain
+// digits, as the batch file's writer reads it); 0 for none.
+unsigned NameCodePage(const IniFile& ini, const Text& codePage) {
+  if (ini.codePage() != 0) return ini.codePage();
+  const Digits digits = LeadingDigits(codePage);
+  if (codePage.empty() || codePage.size() > 5 || digits.count != codePage.size()) return 0;
+  return static_cast<unsigned>(digits.value);
+}
+
+// FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value, in upper case.
 void ReadFieldList(const IniFile& ini, const std::string& section, const char* prefix,
-                   StringList& list) {
+                   unsigned codePage, StringList& list) {
   for (int index = 1; index <= kLastField; ++index) {
-    Text value = UpperAscii(ini.ReadString(section, KeyName(prefix, 2, index)));
+    Text value = UpperName(ini.ReadString(section, KeyName(prefix, 2, index)), codePage);
     if (value.empty()) break;
     list.push_back(std::move(value));
   }
@@ -120,10 +131,11 @@ int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prm
     TraceValue(state, "UNICODE     ", state.Unicode ? "1" : "0");
   }
 
-  ReadFieldList(ini, prmSec, "FELD", state.FieldNames);
-  ReadFieldList(ini, prmSec, "FTYP", state.FieldTypes);
-  ReadFieldList(ini, prmSec, "FLEN", state.FieldLengths);
   state.CodePage = ini.ReadString(prmSec, "CODEPAGE");
+  const unsigned codePage = NameCodePage(ini, state.CodePage);
+  ReadFieldList(ini, prmSec, "FELD", codePage, state.FieldNames);
+  ReadFieldList(ini, prmSec, "FTYP", codePage, state.FieldTypes);
+  ReadFieldList(ini, prmSec, "FLEN", codePage, state.FieldLengths);
   return kStatusOk;
 }
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "common/text.h"
+#include "common/name_case.h"
 #include "platform/platform.h"
 
 namespace seltobat {
@@ -16,13 +16,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Compose(std::string_view section, std::string_view key) {
-  std::string composed = UpperAscii(std::string(section));
-  composed.push_back('\0');
-  composed += UpperAscii(std::string(key));
-  return composed;
-}
-
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
@@ -33,9 +26,19 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
+std::string UpperSectionName(std::string_view name) { return UpperName(name, AnsiCodePage()); }
+
+std::string IniFile::Compose(std::string_view section, std::string_view key) const {
+  // Key names are ASCII; folding them in the same way keeps one rule.
+  std::string composed = UpperName(section, codePage_);
+  composed.push_back('\0');
+  composed += UpperName(key, codePage_);
+  return composed;
+}
+
 IniFile IniFile::Load(const std::string& path) {
   std::string content;
-  if (!ReadFileBytes(path, content)) return {};
+  if (!ReadFileBytes(path, content)) return IniFile(AnsiCodePage());
   return Parse(content);
 }
 
@@ -71,15 +74,17 @@ std::vector<IniLine> IniFile::Lines(std::string_view content) {
   return lines;
 }
 
-IniFile IniFile::Parse(std::string_view content) {
-  IniFile ini;
+IniFile IniFile::Parse(std::string_view content) { return Parse(content, AnsiCodePage()); }
+
+IniFile IniFile::Parse(std::string_view content, unsigned codePage) {
+  IniFile ini(codePage);
   std::set<std::string, std::less<>> seenSections;
   bool inSection = false;  // false in a repeated section
   for (const IniLine& line : Lines(content)) {
     if (line.header) {
-      inSection = seenSections.insert(UpperAscii(line.section)).second;
+      inSection = seenSections.insert(UpperName(line.section, codePage)).second;
     } else if (inSection) {
-      ini.values_.emplace(Compose(line.section, line.key), line.value);  // the first one wins
+      ini.values_.emplace(ini.Compose(line.section, line.key), line.value);  // the first one wins
     }
   }
   return ini;

@@ -66,11 +66,56 @@ TEST_F(GetIniValuesTest, NoStatementGives3AndOnlyTheEntryLine) {
 }
 
 TEST_F(GetIniValuesTest, FieldListsUpperCasedAndIndependent) {
-  ASSERT_EQ(Load("[q]\nsql001=select 1\nfeld01=name\nFELD02=M\xe4nner\nFTYP01=c\nFLEN01=10\n"), 0);
+  ASSERT_EQ(Load("[q]\nsql001=select 1\nfeld01=name\nFELD02=M\xe4nner\nFTYP01=c\nFLEN01=10\n"
+                 "CODEPAGE=1252\n"),
+            0);
   EXPECT_EQ(state_.FieldNames, (StringList{"NAME", "M\xe4NNER"}));
   EXPECT_EQ(state_.FieldTypes, StringList{"C"});
   EXPECT_TRUE(state_.FieldLengths.size() == 1);
   EXPECT_EQ(output_, "");
+}
+
+// FELD names fold per character of the section's CODEPAGE where the system
+// names no code page for the file (the Linux build): a second byte stays,
+// and where the code page is not known nothing from the first byte above 127.
+TEST_F(GetIniValuesTest, FieldNamesFoldPerCharacterOfTheSectionsCodePage) {
+  struct Case {
+    const char* codePage;  // the section's CODEPAGE; empty: none
+    std::string name;
+    std::string upper;
+  } cases[] = {
+      {"932", "\x83\x61x", "\x83\x61X"},
+      {"936", "\x81\x61x", "\x81\x61X"},
+      {"949", "\x81\x61x", "\x81\x61X"},
+      {"950", "\xa4\x61x", "\xa4\x61X"},
+      {"1252", "\xe4x", "\xe4X"},
+      {"", "x\x83\x61x", "X\x83\x61x"},
+      {"10001", "x\x83\x61x", "X\x83\x61x"},
+      {"0932x", "x\x83\x61x", "X\x83\x61x"},
+      {"", "kd_name", "KD_NAME"},
+  };
+  for (const Case& c : cases) {
+    state_ = RunState{};
+    ASSERT_EQ(Load("[Q]\nSQL001=select 1\nFELD01=" + c.name +
+                   "\nFTYP01=c\nFLEN01=1\nCODEPAGE=" + c.codePage + "\n"),
+              0);
+    EXPECT_EQ(state_.FieldNames, StringList{c.upper}) << c.codePage << " " << c.name;
+    EXPECT_EQ(state_.FieldTypes, StringList{"C"});
+  }
+}
+
+// Where the system reads the file in a code page of its own (Windows' ANSI
+// code page), names fold in that one, whatever CODEPAGE says.
+TEST(ReadQuerySection, NamesFoldInTheFilesCodePage) {
+  const IniFile ini = IniFile::Parse(
+      "[\x83\x41]\nSQL001=select 1\n[\x83\x61]\nSQL001=select 2\nFELD01=\x83\x61x\n"
+      "CODEPAGE=1252\n",
+      932);
+  RunState state;
+  std::string problem;
+  ASSERT_EQ(ReadQuerySection(state, ini, "\x83\x61", problem), 0);
+  EXPECT_EQ(state.SqlStatement, " select 2 ");
+  EXPECT_EQ(state.FieldNames, StringList{"\x83\x61X"});
 }
 
 // The code page the batch file is read in: the section's own, or none.
