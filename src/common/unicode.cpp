@@ -90,6 +90,30 @@ size_t FindInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
+size_t UnfinishedTail(std::string_view text) {
+  // A lead byte among the last three whose bytes up to the end, with the
+  // smallest bytes that could follow, make a character.
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const size_t at = text.size() - back;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if ((lead & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if (lead < 0xC2 || lead > 0xF4) return 0;
+    const size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length <= back) return 0;
+    // The second byte's least value: E0 and F0 have a higher one, lest the
+    // form be overlong.
+    for (const char second : {'\x80', '\x90', '\xA0'}) {
+      std::string finished(text.substr(at));
+      if (back == 1) finished += second;
+      finished.resize(length, '\x80');
+      const CodePoint c = CodePointAt(finished, 0);
+      if (c.length == length && !IsSurrogate(c.value)) return back;
+    }
+    return 0;
+  }
+  return 0;
+}
+
 std::string CodePointName(char32_t value) {
   char name[16];
   std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(value));

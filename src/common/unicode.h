@@ -26,8 +26,13 @@ CodePoint CodePointAt(std::string_view text, size_t at);
 size_t FindLoneSurrogate(std::string_view text);
 
 // Where text stops being UTF-8 (a lone surrogate's three bytes included);
-// npos when it is UTF-8 throughout.
+// npos when it is UTF-8 throughout. Strict: no overlong form, nothing above
+// U+10FFFF, no lone continuation byte, no sequence cut short.
 size_t FindInvalidUtf8(std::string_view text);
+
+// How many bytes at the end of text begin a character that more bytes could
+// still finish (a value read only so far may stop inside one); 0 for none.
+size_t UnfinishedTail(std::string_view text);
 
 // Whether text is UTF-8 throughout (lone surrogates are not).
 inline bool IsValidUtf8(std::string_view text) {

@@ -417,18 +417,33 @@ bool IsCharacterColumn(SQLHSTMT stmt, SQLUSMALLINT column) {
 // the driver.
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
+  if (record_.size() > static_cast<size_t>(i)) return;
   const SQLHSTMT stmt = stmt_->get();
   const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
   const std::string secret = database_.Secret();
+  // Unicode text as the driver converts it, or as the bytes the database holds.
+  const SQLSMALLINT textType =
+      UnicodeText ? UnicodeTextType(DriverOf(InfoText(database_.handle(), SQL_DRIVER_NAME)))
+                  : SQL_C_CHAR;
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
-    const bool wide = UnicodeText && IsCharacterColumn(stmt, column);
+    const bool unicode = UnicodeText && IsCharacterColumn(stmt, column);
+    const bool wide = unicode && textType == SQL_C_WCHAR;
     const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
     const auto next = [stmt, column, type](char* buffer, SQLLEN room) {
       DriverAnswer answer;
       answer.rc = SQLGetData(stmt, column, type, buffer, room, &answer.indicator);
       return answer;
     };
+    if (unicode && !wide) {
+      // Never fewer characters than otherwise; one cut at the end is dropped,
+      // so that only the bytes the database holds can fail the UTF-8 check.
+      const size_t utf8Keep = Utf8Keep(keep);
+      std::string bytes = ReadColumn(next, utf8Keep, stmt, secret);
+      if (bytes.size() >= utf8Keep) bytes.resize(bytes.size() - UnfinishedTail(bytes));
+      record_.push_back(std::move(bytes));
+      continue;
+    }
     if (!wide) {
       record_.push_back(ReadColumn(next, keep, stmt, secret));
       continue;

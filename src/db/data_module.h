@@ -145,7 +145,9 @@ class Query {
   // Text columns read as Unicode (SQL_C_WCHAR) and kept as UTF-8, a surrogate
   // without its partner included (see Utf16ToUtf8); other columns as the
   // driver writes them. A driver that cannot give Unicode fails the read
-  // with SQLSTATE 07006.
+  // with SQLSTATE 07006. Where the driver's conversion would hide bytes that
+  // are not UTF-8 (see UnicodeTextType), text is the bytes the database holds
+  // instead, which the caller must check.
   bool UnicodeText = false;
 
   int FieldCount() const { return columns_; }

@@ -47,4 +47,21 @@ std::string ReadColumn(const NextPiece& next, size_t keep, SQLHSTMT stmt, std::s
   return value;
 }
 
+SQLSMALLINT UnicodeTextType(Driver driver) {
+#ifdef _WIN32
+  // sqliteodbc's Windows build gives no C type the stored bytes: SQL_C_CHAR
+  // goes through the ANSI or OEM code page (its default OEMCP=1, invalid
+  // bytes replaced), and SQL_C_BINARY decodes a text that reads X'...' as
+  // hexadecimal digits. Its conversion to UTF-16 stays.
+  (void)driver;
+  return SQL_C_WCHAR;
+#else
+  return driver == Driver::kSqliteOdbc ? SQL_C_CHAR : SQL_C_WCHAR;
+#endif
+}
+
+size_t Utf8Keep(size_t keep) {
+  return keep == std::string::npos || keep > std::string::npos / 4 ? std::string::npos : 4 * keep;
+}
+
 }  // namespace seltobat

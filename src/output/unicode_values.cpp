@@ -4,8 +4,10 @@
 
 #include "common/text.h"
 #include "common/unicode.h"
+#include "output/batch_line_error.h"
 #include "output/field_label.h"
 #include "output/reader_code_page.h"
+#include "output/utf8_text.h"
 #include "output/write_cmd_file.h"
 #include "platform/code_page.h"
 
@@ -26,12 +28,18 @@ std::string UnicodeCodePageProblem(const RunState& state) {
 void PrepareUnicodeValues(RunState& state, bool toReaderCodePage) {
   for (size_t k = 0; k < state.FieldValues.size() && k < state.FieldNames.size(); ++k) {
     const std::string_view value = WrittenPart(state.FieldValues[k]);
-    if (const size_t at = FindLoneSurrogate(value); at != std::string::npos) {
+    const size_t at = FindInvalidUtf8(value);
+    if (at == std::string::npos) continue;
+    // The three bytes that encode a surrogate: a UTF-16 unit without its
+    // partner as the driver gave it (or SQLite holds it).
+    if (const CodePoint c = CodePointAt(value, at); c.length != 0) {
       throw BatchLineError(FieldLabel(k, state.FieldNames[k]) + ": der Wert enthaelt " +
-                           CodePointName(CodePointAt(value, at).value) +
+                           CodePointName(c.value) +
                            ", eine halbe UTF-16-Ersatzfolge ohne ihr Gegenstueck; kein Zeichen, "
                            "das sich schreiben laesst");
     }
+    // Bytes of the database's own that are not UTF-8 (see Query::UnicodeText).
+    ThrowIfProblem(Utf8ValueProblem(k, state.FieldNames[k], value));
   }
   if (!toReaderCodePage) return;
   const BatchCodePage reader = ReaderCodePage(state);

@@ -8,7 +8,8 @@
 namespace seltobat {
 
 // The values as read with UnicodeText (UTF-8): BatchLineError (11) for a
-// surrogate without its partner, which no reader can be given. With
+// surrogate without its partner, which no reader can be given, and for bytes
+// that are not UTF-8 (a driver's own bytes, see Query::UnicodeText). With
 // toReaderCodePage (the cmd form with UNICODE=1), each value then goes into
 // the bytes of the code page that the batch file is read in, which must be
 // known (on Linux: CODEPAGE); BatchLineError (11) names a character that code

@@ -169,7 +169,9 @@ std::string Hex(const std::string& bytes) {
 TEST_P(OutputForms, UnicodeValuesComeBackExactly) {
   const std::vector<Field> fields = {
       {"UMLAUT", "J\xc3\xbcrgen Gro\xc3\x9f, Caf\xc3\xa9 \xe2\x82\xac 5"},
-      {"CURLY", "\xe2\x80\x98a\xe2\x80\x99 \xe2\x80\x9a\xe2\x80\x9b '"},
+      {"CURLY",
+       "\xe2\x80\x98"
+       "a\xe2\x80\x99 \xe2\x80\x9a\xe2\x80\x9b '"},
       {"SIGNS", "$HOME `id` !x! %PATH% \\ \"q\""},
       {"LINES", "a\r\nb\rc\n"},
       {"EMOJI", "\xf0\x9f\x98\x80"},
@@ -248,6 +250,64 @@ TEST_P(OutputForms, ValuesUpToTheFormsLimit) {
     EXPECT_EQ(result.status, 11) << c.file;
     EXPECT_EQ(result.out, "Fehler beim Erstellen der Batchdatei\n" + c.message + "\n\n");
     EXPECT_EQ(box_.Read(c.file), "earlier");
+  }
+}
+
+// Text that SQLite holds in bytes that are not UTF-8 ends the run with 11 in
+// every form that reads Unicode, naming the field and the first such byte,
+// and the earlier file stays; sqliteodbc's conversion to UTF-16 would have
+// left out C0 AF and read F4 90 80 80 as U+10000. Valid UTF-8 goes through.
+TEST_P(OutputForms, BytesThatAreNotUtf8End11InEveryForm) {
+  if (backend_.name != "sqlite") GTEST_SKIP() << "only SQLite keeps such bytes as text";
+  if (box_.exeName().ends_with(".exe")) {
+    GTEST_SKIP() << "the Windows build reads text through the driver's UTF-16: sqliteodbc's "
+                    "Windows build gives no C type the stored bytes";
+  }
+  struct Form {
+    const char* file;
+    const char* settings;
+    std::string written;  // the file for "Müller"
+  } forms[] = {
+      {"out.sh", "", "export A='x'\nexport B='M\xc3\xbcller'\n"},
+      {"out.ps1", "",
+       "\xef\xbb\xbf[Environment]::SetEnvironmentVariable('A', 'x', 'Process')\r\n"
+       "[Environment]::SetEnvironmentVariable('B', 'M\xc3\xbcller', 'Process')\r\n"},
+      {"out.bat", "UNICODE=1\r\nCODEPAGE=1252\r\n", "@echo off\r\nset A=x\r\nset B=M\xfcller\r\n"},
+  };
+  struct Case {
+    const char* hex;
+    const char* problem;  // behind "Feld 2 (B): das Byte "; none: written
+  } cases[] = {
+      {"41C0AF42", "0xC0 im Wert an Stelle 2"},  // "/" in two bytes: overlong
+      {"C0AF", "0xC0 im Wert an Stelle 1"},
+      {"41E080AF", "0xE0 im Wert an Stelle 2"},  // overlong in three
+      {"418042", "0x80 im Wert an Stelle 2"},    // a continuation byte alone
+      {"41E28242", "0xE2 im Wert an Stelle 2"},  // cut short inside
+      {"41E282", "0xE2 im Wert an Stelle 2"},    // cut short at the end
+      {"F4908080", "0xF4 im Wert an Stelle 1"},  // U+110000
+      {"41F542", "0xF5 im Wert an Stelle 2"},
+      {"4DC3BC6C6C6572", nullptr},  // "Müller"
+  };
+  for (const Form& form : forms) {
+    for (const Case& c : cases) {
+      Define("[Q]\r\nSQL001=SELECT 'x' AS a, CAST(X'" + std::string(c.hex) +
+             "' AS TEXT) AS b\r\nFELD01=A\r\nFELD02=B\r\nFTYP01=C\r\nFTYP02=C\r\nFLEN01=1\r\n"
+             "FLEN02=1\r\n" +
+             form.settings);
+      box_.Write(form.file, "earlier");
+      const ProcessResult result = RunInto("Q", form.file);
+      if (c.problem == nullptr) {
+        EXPECT_EQ(result.status, 0) << form.file << result.out;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(box_.Read(form.file), form.written);
+        continue;
+      }
+      EXPECT_EQ(result.status, 11) << form.file << " " << c.hex;
+      EXPECT_EQ(result.out, "Fehler beim Erstellen der Batchdatei\nFeld 2 (B): das Byte " +
+                                std::string(c.problem) + " ist kein gueltiges UTF-8\n\n")
+          << form.file;
+      EXPECT_EQ(box_.Read(form.file), "earlier") << form.file << " " << c.hex;
+    }
   }
 }
 

@@ -87,6 +87,17 @@ TEST_P(UnicodeText, LoneSurrogateEnds11) {
              "Gegenstueck; kein Zeichen, das sich schreiben laesst");
 }
 
+// SQLite's text is read as its bytes (its driver's UTF-16 would hide those
+// that are not UTF-8, see output_forms_test.cpp), and only as far as a line
+// can hold: a cut inside a character at the end is no invalid byte, the value
+// is too long.
+TEST_P(UnicodeText, ValueCutInsideACharacterIsTooLongNotInvalid) {
+  if (backend_.name != "sqlite") GTEST_SKIP() << "SQLite's driver alone is read as bytes";
+  Expect("'A' || replace(printf('%.*c', 20000, 'v'), 'v', X'C3BC')",
+         "UNICODE=1\r\nCODEPAGE=1252\r\n", "",
+         kBatchError + "Feld 1 (A): die Zeile waere mehr als 8191 Zeichen lang, erlaubt sind 8191");
+}
+
 // psqlODBC's ANSI build cannot give text as Unicode.
 TEST_P(UnicodeText, DriverWithoutUnicodeEnds11NamingTheUnicodeDriver) {
   if (backend_.name != "pg") GTEST_SKIP() << "measured: only psqlODBC's ANSI build refuses";

@@ -44,6 +44,86 @@ TEST(Unicode, Utf16ToUtf8KeepsLoneSurrogatesToBeNamed) {
   EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));  // overlong
 }
 
+// Strict UTF-8: what a driver's lenient conversion would read as something
+// else is no character.
+TEST(Unicode, FindInvalidUtf8IsStrict) {
+  struct Case {
+    std::string text;
+    size_t invalidAt;
+  } cases[] = {
+      {"A\xc3\xbc\xe2\x82\xac\xf0\x9f\x98\x80", std::string::npos},
+      {"\xc2\x80\xdf\xbf\xe0\xa0\x80\xef\xbf\xbf", std::string::npos},  // each length's ends
+      {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", std::string::npos},          // U+10000, U+10FFFF
+      {"\xed\x9f\xbf\xee\x80\x80", std::string::npos},  // U+D7FF, U+E000 around the surrogates
+      {"A\x80", 1},                                     // a continuation byte alone
+      {"\xbf", 0},
+      {"A\xc0\xaf", 1},         // "/" in two bytes: overlong
+      {"\xc1\xbf", 0},          // overlong
+      {"\xe0\x80\xaf", 0},      // overlong in three
+      {"\xe0\x9f\xbf", 0},      // overlong U+07FF
+      {"\xf0\x80\x80\xaf", 0},  // overlong in four
+      {"\xf0\x8f\xbf\xbf", 0},  // overlong U+FFFF
+      {"AB\xe2\x82", 2},        // cut short at the end
+      {"\xe2\x82"
+       "B",
+       0},  // cut short inside
+      {"\xf0\x9f\x98", 0},
+      {"x\xed\xa0\x80", 1},     // a surrogate (U+D800) in three bytes
+      {"\xed\xbf\xbf", 0},      // U+DFFF
+      {"\xf4\x90\x80\x80", 0},  // U+110000
+      {"\xf5\x80\x80\x80", 0},  // beyond any code point
+      {"A\xf8\x88\x80\x80\x80", 1},
+      {"\xfe", 0},
+      {"\xff", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindInvalidUtf8(c.text), c.invalidAt) << c.text;
+}
+
+// A value read only so far may stop inside a character: those bytes, and no
+// others, are its unfinished tail.
+TEST(Unicode, UnfinishedTailIsTheStartOfACharacterOnly) {
+  struct Case {
+    std::string text;
+    size_t tail;
+  } cases[] = {
+      {"", 0},
+      {"Ab", 0},
+      {"A\xc3", 1},
+      {"A\xc3\xbc", 0},
+      {"A\xe2", 1},
+      {"A\xe2\x82", 2},
+      {"A\xe2\x82\xac", 0},
+      {"A\xf0\x9f\x98", 3},
+      {"\xf0\x9f", 2},
+      {"\xe0", 1},      // E0 A0 .. finishes it
+      {"\xe0\x80", 0},  // overlong whatever follows
+      {"\xed\xa0", 0},  // a surrogate whatever follows
+      {"\xf4\x90", 0},  // beyond U+10FFFF
+      {"\xc0", 0},      // no lead byte
+      {"\xf5", 0},
+      {"A\x80", 0},  // a continuation byte alone
+      {"\x80\x80\x80", 0},
+      {"\xc3\xbc\x80\x80", 0},  // too many continuation bytes
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnfinishedTail(c.text), c.tail) << c.text;
+}
+
+// sqliteodbc's text on Linux is read as the bytes SQLite holds, every other
+// driver's through its UTF-16; four bytes of UTF-8 for each character kept.
+TEST(Unicode, TextTypeByDriver) {
+#ifdef _WIN32
+  EXPECT_EQ(UnicodeTextType(Driver::kSqliteOdbc), SQL_C_WCHAR);
+#else
+  EXPECT_EQ(UnicodeTextType(Driver::kSqliteOdbc), SQL_C_CHAR);
+#endif
+  for (const Driver driver : {Driver::kUnknown, Driver::kPsqlOdbc, Driver::kMariaDbOdbc}) {
+    EXPECT_EQ(UnicodeTextType(driver), SQL_C_WCHAR);
+  }
+  EXPECT_EQ(Utf8Keep(8192), 32768u);
+  EXPECT_EQ(Utf8Keep(std::string::npos), std::string::npos);
+  EXPECT_EQ(Utf8Keep(std::string::npos / 2), std::string::npos);
+}
+
 // A driver that hands out UTF-16 text in pieces, each ended by a zero unit.
 TEST(Unicode, WideColumnReadInPiecesAndKeptToItsLimit) {
   std::u16string text;
