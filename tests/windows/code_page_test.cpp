@@ -137,5 +137,32 @@ TEST(JapaneseCodePage, LeadByteWithoutSecondByteEnds11) {
   }
 }
 
+// Names in the ANSI code page (932 here): ヂ (83 61) is no lower case of ア
+// (83 41), as Windows' own INI reading has it. The section on the command line
+// reaches the .exe through Wine as ヂ in 932; the variable is set under its
+// own name, and a letter after the character still folds.
+TEST(JapaneseCodePage, NamesFoldPerCharacter) {
+  const Backend db = TestEnv::Get().Sqlite();
+  Sandbox box;
+  box.WriteCredentials(db);
+  box.WriteQueryFile(db.dbSys,
+                     "[\x83\x41]\r\nSQL001=SELECT 'a'\r\nFELD01=" + kPrefix +
+                         "A\r\nFTYP01=C\r\nFLEN01=1\r\n"
+                         "[\x83\x61]\r\nSQL001=SELECT 'b', 'c'\r\nFELD01=\x83\x61\r\nFTYP01=C\r\n"
+                         "FLEN01=1\r\nFELD02=\x83\x61x\r\nFTYP02=C\r\nFLEN02=1\r\n");
+  const ProcessResult tool =
+      RunInJapanese(box, {box.Path(box.exeName()), "\xe3\x83\x82", "out.bat", "cred.txt", ""});
+  ASSERT_EQ(tool.status, 0) << tool.out;
+  EXPECT_EQ(tool.out, "");
+  EXPECT_EQ(box.Read("out.bat"), "@echo off\r\nset \x83\x61=b\r\nset \x83\x61X=c\r\n");
+
+  box.Write(
+      "same.bat",
+      "@echo off\r\ncall out.bat\r\nif \"%\x83\x61%-%\x83\x41%\"==\"b-\" (echo SAME) else (echo "
+      "DIFFERENT)\r\n");
+  const ProcessResult cmd = RunInJapanese(box, {"cmd", "/c", "same.bat"});
+  EXPECT_EQ(cmd.out, "SAME\n");
+}
+
 }  // namespace
 }  // namespace seltobat::test
