@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "common/code_page_bytes.h"
 #include "common/text.h"
 #include "db/server_info.h"
 #include "platform/platform.h"
@@ -132,21 +133,12 @@ bool AsciiTrails(std::string_view charset) {
   return false;
 }
 
-// Windows code pages whose characters of several bytes can end in a byte
-// below 128 (UTF-8's cannot).
+// The ANSI code page where its characters of several bytes can end in a byte
+// below 128, or where the tool does not know it; 0 where every byte below 128
+// is a character of its own (and where there is no ANSI code page).
 unsigned AnsiCodePageWithAsciiTrails() {
   const unsigned acp = AnsiCodePage();
-  switch (acp) {
-    case 932:
-    case 936:
-    case 949:
-    case 950:
-    case 1361:
-    case 54936:
-      return acp;
-    default:
-      return 0;
-  }
+  return acp == 0 || KindOfCodePage(acp) == CodePageKind::kSingleByte ? 0 : acp;
 }
 
 }  // namespace
