@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the release files into dist/, named with the project version:
 #   seltobat-VERSION-windows.zip         x64/ and x86/: seltobat.exe, seltobat-check.exe;
-#                                        example/, README.txt
+#                                        example/, LIESMICH.txt, README.txt
 #   seltobat-VERSION-linux-ARCH.tar.gz   cmake --install output of the native build
 #     scripts/dist.sh NATIVE_BUILD WINDOWS_BUILD WINDOWS_X86_BUILD
 # The three builds must be there (make dist builds them first).
@@ -23,6 +23,11 @@ mkdir -p "$dist"
 
 # Text files for Windows end their lines in CR LF.
 crlf() { sed 's/\r*$/\r/' "$1" >"$2"; }
+# The guides also begin with a UTF-8 byte order mark: without one, older
+# Notepads read them in the ANSI code page. (The example's files stay ASCII
+# without one: the tool reads them in the ANSI code page, and the credentials
+# reader takes no byte order mark.)
+bom_crlf() { { printf '\357\273\277'; sed 's/\r*$/\r/' "$1"; } >"$2"; }
 
 # --- Windows: both executables, the example folder, the README as text ---
 win=$stage/windows
@@ -31,7 +36,8 @@ for exe in seltobat.exe seltobat-check.exe; do
   cp "$win64/$exe" "$win/x64/$exe"
   cp "$win32/$exe" "$win/x86/$exe"
 done
-crlf "$root/README.md" "$win/README.txt"
+bom_crlf "$root/release/LIESMICH.txt" "$win/LIESMICH.txt"
+bom_crlf "$root/README.md" "$win/README.txt"
 for f in KARMODINE.INI seltobat.SQLITE.INI customers.sql; do
   crlf "$root/examples/$f" "$win/example/$f"
 done
@@ -40,7 +46,7 @@ sqlite3 "$win/example/karmodine.db" <"$root/examples/customers.sql"
 
 zip=$dist/seltobat-$version-windows.zip
 rm -f "$zip"
-(cd "$win" && cmake -E tar cf "$zip" --format=zip README.txt x64 x86 example)
+(cd "$win" && cmake -E tar cf "$zip" --format=zip LIESMICH.txt README.txt x64 x86 example)
 echo "dist: $zip"
 
 # --- Linux: what cmake --install puts under a prefix, in a folder of its name ---

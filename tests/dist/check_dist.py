@@ -32,8 +32,15 @@ TARBALL = ROOT / "dist" / f"{TOP}.tar.gz"
 EXES = {}  # zip member -> build output, from the command line
 
 # Text files in the zip and where they come from; each ends its lines in CR LF.
-ZIP_TEXTS = {
+# The guides are UTF-8 with a byte order mark, for every Notepad; the example's
+# files are ASCII without one (the tool reads them in the ANSI code page).
+GUIDES = {
+    "LIESMICH.txt": ROOT / "release" / "LIESMICH.txt",
     "README.txt": ROOT / "README.md",
+}
+BOM = b"\xef\xbb\xbf"
+ZIP_TEXTS = {
+    **GUIDES,
     "example/KARMODINE.INI": EXAMPLES / "KARMODINE.INI",
     "example/seltobat.SQLITE.INI": EXAMPLES / "seltobat.SQLITE.INI",
     "example/customers.sql": EXAMPLES / "customers.sql",
@@ -82,8 +89,20 @@ class WindowsZip(unittest.TestCase):
         for member, source in ZIP_TEXTS.items():
             with self.subTest(member):
                 data = self.zip.read(member)
-                self.assertEqual(data, with_crlf(source.read_bytes()))
+                prefix = BOM if member in GUIDES else b""
+                self.assertEqual(data, prefix + with_crlf(source.read_bytes()))
                 self.assertNotRegex(data, rb"(?<!\r)\n")
+
+    def test_guides_are_utf8_and_the_example_ascii(self):
+        for member in ZIP_TEXTS:
+            with self.subTest(member):
+                data = self.zip.read(member)
+                if member in GUIDES:
+                    self.assertTrue(data.startswith(BOM))
+                    data[len(BOM):].decode("utf-8")
+                    self.assertNotIn(BOM, data[len(BOM):])
+                else:
+                    self.assertTrue(data.isascii(), member)
 
     def test_example_database_holds_the_example_customers(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -97,6 +116,38 @@ class WindowsZip(unittest.TestCase):
     def test_readme_names_the_zip_of_this_version(self):
         readme = (ROOT / "README.md").read_text()
         self.assertTrue(ZIP.name in readme, f"README.md does not name {ZIP.name}")
+
+
+def code_constant(header, name):
+    text = (ROOT / "src" / "output" / header).read_text()
+    return int(re.search(rf"constexpr size_t {name} = (\d+);", text).group(1))
+
+
+class ManualLimits(unittest.TestCase):
+    """The limits the README names are the code's."""
+
+    def test_value_limits_of_each_form(self):
+        readme = " ".join((ROOT / "README.md").read_text().split())
+        forms = (ROOT / "src" / "output" / "output_form.cpp").read_text()
+        batch = code_constant("batch_encoding.h", "kMaxBatchLine")
+        ps = code_constant("powershell_file.h", "kMaxPowerShellValue")
+        posix = code_constant("posix_shell_file.h", "kMaxPosixEnvironmentString")
+        # How far a column is read for each form (MaxValueBytes).
+        ps_read = int(re.search(r"return (\d+) \* kMaxPowerShellValue;", forms).group(1)) * ps
+        posix_read = posix - int(re.search(r"return kMaxPosixEnvironmentString - (\d+);", forms).group(1))
+        phrases = [
+            f"cmd` reads at most {batch} characters of a line",
+            f"as far as a line could hold it ({batch + 1} bytes)",
+            f"`.ps1` takes up to {ps} UTF-16 code units (a column is read up to {ps_read} bytes",
+            f"erlaubt sind {ps}`",
+            f"`.sh` a `NAME=value` of up to {posix} bytes (a column is read up to {posix_read} bytes",
+            f"erlaubt sind {posix}`",
+            f"a value may take up to {ps} UTF-16",
+            f"`NAME=value` longer than {posix} bytes",
+        ]
+        for phrase in phrases:
+            with self.subTest(phrase):
+                self.assertIn(phrase, readme)
 
 
 class LinuxTarball(unittest.TestCase):
