@@ -123,5 +123,10 @@ dist: deps windows
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
 
+# The guides followed under Wine (tests/dist/guide_test.py): in the Wine
+# prefix named by DIST_WINE_STATE (make test starts one beside the sanitized
+# tests), or in one of their own.
+DIST_WINE_STATE ?=
 test-dist: dist
 	@tests/dist/check_dist.py $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
+	@tests/dist/guide_test.py $(DIST_WINE_STATE)
