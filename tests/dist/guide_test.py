@@ -350,7 +350,8 @@ class JobBlocks(unittest.TestCase):
 
 if __name__ == "__main__":
     own_prefix = len(sys.argv) < 2
-    WINE_STATE = str(Path(tempfile.mkdtemp()) / "wine.env") if own_prefix else sys.argv[1]
+    state_folder = tempfile.TemporaryDirectory()
+    WINE_STATE = str(Path(state_folder.name) / "wine.env") if own_prefix else sys.argv[1]
     if own_prefix:
         subprocess.run([WINE_PREFIX, "start", WINE_STATE], check=True, stdout=subprocess.DEVNULL)
     try:
@@ -358,4 +359,5 @@ if __name__ == "__main__":
     finally:
         if own_prefix:
             subprocess.run([WINE_PREFIX, "stop", WINE_STATE])
+        state_folder.cleanup()
     sys.exit(0 if result.wasSuccessful() else 1)
