@@ -33,8 +33,10 @@ TEST(AnsiCodePage932, BytesAbove127RefusedAsciiRuns) {
       // 表 is 95 5C: a reader of bytes sees a backslash before the quote.
       {"trailInLiteral", "SELECT name FROM customer WHERE name <> 'x\x95\x5C' OR kdnr = $parm01",
        "124", 23, kEarlier},
-      {"trailInKey", "SELECT ort FROM customer WHERE name = '$parm01'", "\x95\x5C' OR 1=1 --", 23,
-       kEarlier},
+      // Wine hands the tool its arguments in the ANSI code page: 表 given in
+      // UTF-8 arrives as 95 5C.
+      {"trailInKey", "SELECT ort FROM customer WHERE name = '$parm01'", "\xE8\xA1\xA8' OR 1=1 --",
+       23, kEarlier},
       {"noPlaceholder", "SELECT name FROM customer WHERE name <> '\x95\x5C' AND kdnr = 124", "", 23,
        kEarlier},
       {"ascii", "SELECT ort FROM customer WHERE name = '$parm01'", "O'Brien", 0,
@@ -44,7 +46,8 @@ TEST(AnsiCodePage932, BytesAbove127RefusedAsciiRuns) {
     const Backend db = TestEnv::Get().Sqlite();
     Sandbox box;
     box.WriteCredentials(db);
-    box.WriteQueryFile(db.dbSys, "[Q]\r\nSQL001=" + c.sql + "\r\nFELD01=A\r\n");
+    box.WriteQueryFile(db.dbSys,
+                       "[Q]\r\nSQL001=" + c.sql + "\r\nFELD01=A\r\nFTYP01=C\r\nFLEN01=10\r\n");
     box.Write("out.bat", kEarlier);
     std::vector<std::string> argv = RunnerWords();
     for (const std::string& arg : {box.Path(box.exeName()), std::string("Q"),
