@@ -19,6 +19,20 @@ std::vector<unsigned char> ByteKinds(const SqlReader& reader, std::string_view s
 
 TokenKind KindOf(unsigned char byteKind) { return static_cast<TokenKind>(byteKind >> 1); }
 
+// A character for the report: a control character (the CR that psqlODBC
+// drops) by its code.
+std::string Character(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte < 0x20 || byte == 0x7f) return "mit dem Code " + std::to_string(byte);
+  return std::string(1, c);
+}
+
+// Whether the pass acts on the byte at i where it reads it as code.
+bool ActsOn(const SqlReader& pass, std::string_view sql, size_t i) {
+  if (pass.actsOn.find(sql[i]) != std::string_view::npos) return true;
+  return pass.dropsCrBeforeLf && sql[i] == '\r' && i + 1 < sql.size() && sql[i + 1] == '\n';
+}
+
 std::string Refusal(const SqlReader& pass, const std::string& what) {
   return "Der Treiber (" + std::string(pass.name) +
          ") liest die Anweisung vor der Datenbank mit eigenen Regeln: " + what +
@@ -32,8 +46,8 @@ std::string PassRefusal(const SqlReader& pass, const WrittenKey& keyed, const Wr
   const std::vector<unsigned char> plain = ByteKinds(pass, neutral.sql);
   for (size_t i = keyed.begin; i < keyed.end; ++i) {
     const TokenKind kind = KindOf(mine[i]);
-    if (kind == TokenKind::kCode && pass.actsOn.find(keyed.sql[i]) != std::string_view::npos) {
-      return Refusal(pass, "er liest das Zeichen " + std::string(1, keyed.sql[i]) +
+    if (kind == TokenKind::kCode && ActsOn(pass, keyed.sql, i)) {
+      return Refusal(pass, "er liest das Zeichen " + Character(keyed.sql[i]) +
                                " des Schluesselwerts als Teil der Anweisung und wuerde es "
                                "umschreiben");
     }
@@ -90,10 +104,9 @@ std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<Sq
     for (size_t i = 0; i < sql.size(); ++i) {
       const TokenKind server = KindOf(read[i]);
       const TokenKind driver = KindOf(driven[i]);
-      if (driver == TokenKind::kCode && server != TokenKind::kCode &&
-          pass.actsOn.find(sql[i]) != std::string_view::npos) {
+      if (driver == TokenKind::kCode && server != TokenKind::kCode && ActsOn(pass, sql, i)) {
         return StatementRefusal(pass, sql, i,
-                                "er liest das Zeichen " + std::string(1, sql[i]) +
+                                "er liest das Zeichen " + Character(sql[i]) +
                                     " als Teil der Anweisung und wuerde es umschreiben, die "
                                     "Datenbank liest es in einem Literal, Namen oder Kommentar");
       }

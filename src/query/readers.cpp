@@ -65,8 +65,10 @@ SqlReader Oracle() {
   return r;
 }
 
-// sqliteodbc: '...' and "..." with doubled quotes, nothing else; rewrites
-// {...} escapes, counts ?, splits at ;.
+// sqliteodbc 0.9998 (fixupsql in sqlite3odbc.c): a ' or " anywhere, in a
+// word too, opens a literal to the same quote, doubled for itself; no words,
+// no comments, no [...] or backticks, no $. Rewrites {...} escapes, counts ?,
+// refuses a ; with more after it.
 SqlReader SqliteOdbc() {
   SqlReader r;
   r.name = "sqliteodbc";
@@ -77,9 +79,16 @@ SqlReader SqliteOdbc() {
   return r;
 }
 
-// psqlODBC: escapes as standard_conforming_strings says, or after an upper
-// case E; dollar quotes with tags of letters and digits; "..." names; --
-// to a line feed; nested /* */. Rewrites {...}, acts on ? and ;.
+// psqlODBC 13.02, the pass that rewrites (inner_process_tokens in convert.c):
+// a word starts on a letter, a digit or a byte above 127 and goes on over
+// those, _ and $; a $ outside a word (after _, say) opens $tag$ with a tag of
+// letters, digits and bytes above 127 (findTag), to the same tag; '...' with
+// escapes as standard_conforming_strings says, or where the byte before the
+// quote is an upper case E, up to the next quote (a doubled quote opens a new
+// literal, without the E); "..." names; -- to a line feed; nested /* */, whose
+// opening * may close it (/*/). Rewrites {...} and @@identity, binds ?, acts
+// on ;, and where LFConversion is on (the default on Windows) drops a CR
+// before a line feed.
 SqlReader PsqlOdbc(bool standardStrings) {
   SqlReader r;
   r.name = "psqlODBC";
@@ -88,15 +97,32 @@ SqlReader PsqlOdbc(bool standardStrings) {
   r.doubledQuoteDropsPrefix = true;
   r.dollarQuotes = true;
   r.dollarTagsAlnum = true;
+  r.wordStartsAlnum = true;
   r.nestedComments = true;
-  r.actsOn = "{}?;";
+  r.openingStarCloses = true;
+  r.actsOn = "{}?;@";
+  r.dropsCrBeforeLf = true;
   return r;
 }
 
-// MariaDB Connector/ODBC: '...', "..." and `...`, escapes unless the server
-// says NO_BACKSLASH_ESCAPES ("..." neither under ANSI_QUOTES); a quote that
-// never closes is not a literal; --, # and /* */ comments, -- with no blank.
-// Acts on ? and ;; a text of several statements goes with its comments blanked.
+// psqlODBC 13.02, the pass that counts markers and splits statements
+// (SC_scanQueryAndCountParams in statement.c): the same reading, except that
+// /* takes its * along (/*/ opens a comment, as the server reads it).
+SqlReader PsqlOdbcCount(bool standardStrings) {
+  SqlReader r = PsqlOdbc(standardStrings);
+  r.openingStarCloses = false;
+  r.actsOn = "?;";
+  r.dropsCrBeforeLf = false;
+  return r;
+}
+
+// MariaDB Connector/ODBC 3.1.15 (ParseQuery, SkipQuotedString and
+// StripLeadingComments in ma_parse.c): '...', "..." and `...` anywhere, with
+// escapes unless the server says NO_BACKSLASH_ESCAPES ("..." neither under
+// ANSI_QUOTES); a quote that never closes is one byte of code; a word ends at
+// every quote, blank, -, #, / and ;, so --, # and /* */ are comments wherever
+// they stand, -- with no blank after it, /*! too, none nested. Acts on ? and
+// ;; a text of several statements goes with its comments blanked.
 SqlReader MariaDbOdbc(bool backslashEscapes, bool ansiQuotes) {
   SqlReader r;
   r.name = "MariaDB Connector/ODBC";
@@ -136,11 +162,12 @@ std::vector<SqlReader> DriverReaders(const Dialect& dialect) {
     case Driver::kSqliteOdbc:
       return {SqliteOdbc()};
     case Driver::kPsqlOdbc:
-      return {PsqlOdbc(standard)};
+      return {PsqlOdbc(standard), PsqlOdbcCount(standard)};
     case Driver::kMariaDbOdbc:
       return {MariaDbOdbc(escapes, ansi)};
     default:
-      return {SqliteOdbc(), PsqlOdbc(standard), MariaDbOdbc(escapes, ansi)};
+      return {SqliteOdbc(), PsqlOdbc(standard), PsqlOdbcCount(standard),
+              MariaDbOdbc(escapes, ansi)};
   }
 }
 

@@ -234,6 +234,8 @@ class Lexer {
   bool DollarMayOpen(size_t pos) const {
     size_t start = pos;
     while (start > 0 && IsWordByte(r_, Byte(start - 1))) --start;
+    // Where _ and $ start no word, the word begins at its first other byte.
+    while (r_.wordStartsAlnum && start < pos && (At(start) == '_' || At(start) == '$')) ++start;
     if (start == pos) return true;
     return r_.dollarAfterDigits && IsDigitByte(Byte(start));
   }
@@ -267,6 +269,7 @@ class Lexer {
   }
 
   SqlToken BlockComment(size_t pos) const {
+    if (r_.openingStarCloses && At(pos + 2) == '/') return {TokenKind::kBlockComment, pos, pos + 3};
     int depth = 1;
     size_t j = pos + 2;
     while (j < text_.size()) {

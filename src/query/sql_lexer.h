@@ -29,7 +29,8 @@ struct SqlReader {
   bool bracketsDoubled = false;      // ]] stands for ] inside [...]
   bool dollarQuotes = false;         // $tag$...$tag$
   bool dollarAfterDigits = false;    // a number right before $ does not take it in
-  bool dollarTagsAlnum = false;      // psqlODBC: tags of letters and digits only, in any order
+  bool dollarTagsAlnum = false;      // psqlODBC: tags of letters, digits, bytes above 127
+  bool wordStartsAlnum = false;      // psqlODBC: _ and $ start no word (_$$ opens a quote)
   bool qQuotes = false;              // Oracle's q'[...]'
   bool literalContinuation = false;  // '...' white space with a line break '...'
   bool unterminatedQuoteIsCode = false;  // a quote that never closes is one byte of code
@@ -45,6 +46,7 @@ struct SqlReader {
   bool crEndsLineComment = false;   // a line comment ends at \r too
   bool blockComments = true;        // /* ... */
   bool nestedComments = false;      // /* /* */ */
+  bool openingStarCloses = false;   // psqlODBC's rewriting pass: /*/ is a whole comment
   bool executableComments = false;  // /*! ... */ and /*M! ... */ hold code
   // How the tool writes a text literal in code: this prefix before '...', and
   // whether that literal reads \ as an escape.
@@ -52,6 +54,7 @@ struct SqlReader {
   bool codeLiteralEscapes = false;
   // What a driver acts on where it reads code: escapes, markers, separators.
   std::string_view actsOn;
+  bool dropsCrBeforeLf = false;  // psqlODBC with LFConversion (Windows' default): CR LF becomes LF
   bool blanksCommentsOfSeveral = false;  // sends several statements with comments blanked
 };
 

@@ -276,5 +276,96 @@ TEST(ReaderRow, AMadeUpRowReadsByItsFields) {
   EXPECT_EQ(Tokens(CautiousReaders().front(), "x = 'it\\'s' # it's\n"),
             (std::vector<std::string>{"literal:'it\\'", "literal:' # it'"}));
 }
+
+// Each driver's own pass over the text, token start rules included, as read
+// from its source (psqlODBC 13.02, MariaDB Connector/ODBC 3.1.15, sqliteodbc
+// 0.9998), beside the engine's reading of the same text.
+struct PassCase {
+  const char* label;
+  const char* engine;  // sqlite, pg, maria: the engine and its driver
+  size_t pass;         // which of the driver's passes (psqlODBC: 0 rewrites, 1 counts)
+  std::string text;
+  std::vector<std::string> driver;  // the pass's tokens
+  std::vector<std::string> server;  // the engine's
+};
+
+class DriverPasses : public testing::TestWithParam<PassCase> {};
+
+TEST_P(DriverPasses, ReadAsTheDriverDoes) {
+  const PassCase& c = GetParam();
+  const Dialect dialect = EngineNamed(c.engine);
+  const std::vector<SqlReader> passes = DriverReaders(dialect);
+  ASSERT_LT(c.pass, passes.size());
+  EXPECT_EQ(Tokens(passes[c.pass], c.text), c.driver) << c.text;
+  EXPECT_EQ(Tokens(EngineReader(dialect), c.text), c.server) << c.text;
+}
+
+using Toks = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, DriverPasses,
+    testing::Values(
+        // psqlODBC: a word starts on a letter, a digit or a byte above 127
+        // only; a $ after _ opens a dollar quote, PostgreSQL reads one name.
+        PassCase{"underscoreDollarPg", "pg", 0, "SELECT a AS _$$ WHERE b = 'x'",
+                 Toks{"literal:$$ WHERE b = 'x'..."}, Toks{"literal:'x'"}},
+        PassCase{"underscoreDollarCountPg", "pg", 1, "SELECT a AS _$$ WHERE b = 'x'",
+                 Toks{"literal:$$ WHERE b = 'x'..."}, Toks{"literal:'x'"}},
+        PassCase{"underscoresTagPg", "pg", 0, "SELECT __$t$ x $t$ AS y", Toks{"literal:$t$ x $t$"},
+                 Toks{"literal:$t$ AS y..."}},
+        PassCase{"letterDollarPg", "pg", 0, "SELECT a AS a$$ WHERE b = 'x'", Toks{"literal:'x'"},
+                 Toks{"literal:'x'"}},
+        PassCase{"underscoreThenLetterPg", "pg", 0, "SELECT _a$$, 'x'", Toks{"literal:'x'"},
+                 Toks{"literal:'x'"}},
+        PassCase{"highByteDollarPg", "pg", 0, "SELECT \xc3\xa9$$, 'x'", Toks{"literal:'x'"},
+                 Toks{"literal:'x'"}},
+        // A number takes the $ into its word for psqlODBC, not for PostgreSQL.
+        PassCase{"digitDollarPg", "pg", 0, "SELECT 1$$ x $$", Toks{"literal:$$..."},
+                 Toks{"literal:$$ x $$"}},
+        // Tags of letters and digits, a digit first too.
+        PassCase{"digitTagPg", "pg", 0, "SELECT $1$ x $1$", Toks{"literal:$1$ x $1$"}, Toks{}},
+        PassCase{"tagEndsAtOtherBytePg", "pg", 0, "SELECT $a_b$ 'x'", Toks{"literal:'x'"},
+                 Toks{"literal:$a_b$ 'x'..."}},
+        // The rewriting pass lets the * of /* close it; the counting pass
+        // and the server do not.
+        PassCase{"slashStarSlashPg", "pg", 0, "SELECT /*/ 'a' */ 1",
+                 Toks{"block:/*/", "literal:'a'"}, Toks{"block:/*/ 'a' */"}},
+        PassCase{"slashStarSlashCountPg", "pg", 1, "SELECT /*/ 'a' */ 1", Toks{"block:/*/ 'a' */"},
+                 Toks{"block:/*/ 'a' */"}},
+        PassCase{"nestedSlashStarSlashPg", "pg", 0, "SELECT /* /*/ */ */ 1",
+                 Toks{"block:/* /*/ */ */"}, Toks{"block:/* /*/ */ */"}},
+        // -- ends at a line feed only.
+        PassCase{"lineCommentCrPg", "pg", 0, "-- x\r'a'\n", Toks{"line:-- x\r'a'"},
+                 Toks{"line:-- x", "literal:'a'"}},
+        // Connector/ODBC: -- needs no blank, and # and quotes end a word.
+        PassCase{"dashesGluedMaria", "maria", 0, "SELECT 1--1\n", Toks{"line:--1"}, Toks{}},
+        PassCase{"hashInWordMaria", "maria", 0, "SELECT a#b\n", Toks{"line:#b"}, Toks{"line:#b"}},
+        PassCase{"quoteInWordMaria", "maria", 0, "SELECT ab'c'", Toks{"literal:'c'"},
+                 Toks{"literal:'c'"}},
+        PassCase{"unclosedQuoteMaria", "maria", 0, "SELECT 'a", Toks{}, Toks{"literal:'a..."}},
+        PassCase{"executableCommentMaria", "maria", 0, "SELECT /*! 1 */", Toks{"block:/*! 1 */"},
+                 Toks{"exec:/*!", "exec:*/"}},
+        // sqliteodbc: quotes anywhere, nothing else.
+        PassCase{"quoteInCommentSqlite", "sqlite", 0, "SELECT 1 -- it's\n'a'",
+                 Toks{"literal:'s\n'", "literal:'..."}, Toks{"line:-- it's", "literal:'a'"}},
+        PassCase{"quoteInBracketsSqlite", "sqlite", 0, "SELECT [a'b], 'c'",
+                 Toks{"literal:'b], '", "literal:'..."}, Toks{"name:[a'b]", "literal:'c'"}},
+        PassCase{"blobPrefixSqlite", "sqlite", 0, "SELECT x'41'", Toks{"literal:'41'"},
+                 Toks{"literal:'41'"}},
+        PassCase{"dollarSqlite", "sqlite", 0, "SELECT $$ 'a' $$", Toks{"literal:'a'"},
+                 Toks{"literal:'a'"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// What each driver acts on where it reads code, as its row says.
+TEST(DriverPasses, WhatEachDriverActsOn) {
+  EXPECT_EQ(DriverReaders(EngineNamed("sqlite")).at(0).actsOn, "{}?;");
+  // psqlODBC also rewrites @@identity and, with LFConversion, drops a CR.
+  EXPECT_EQ(DriverReaders(EngineNamed("pg")).at(0).actsOn, "{}?;@");
+  EXPECT_TRUE(DriverReaders(EngineNamed("pg")).at(0).dropsCrBeforeLf);
+  EXPECT_EQ(DriverReaders(EngineNamed("pg")).at(1).actsOn, "?;");
+  EXPECT_EQ(DriverReaders(EngineNamed("maria")).at(0).actsOn, "?;");
+  // A driver the tool does not know reads as any known pass might.
+  EXPECT_EQ(DriverReaders(EngineNamed("unknown")).size(), 4u);
+}
 }  // namespace
 }  // namespace seltobat
