@@ -30,3 +30,19 @@ CREATE TABLE altered (
   a INTEGER
 );
 INSERT INTO altered VALUES (1);
+
+-- Names that a driver's pass could rewrite into another row's: the key
+-- value's own row, and the rows of what psqlODBC would make of it.
+CREATE TABLE adv_acct (
+  name   VARCHAR(50),
+  secret VARCHAR(50)
+);
+INSERT INTO adv_acct VALUES ('$${oj a}', 'Zeile oj');
+INSERT INTO adv_acct VALUES ('$$(a)', 'andere Zeile oj');
+INSERT INTO adv_acct VALUES ('$${fn ucase(abc)}', 'Zeile fn');
+INSERT INTO adv_acct VALUES ('$$upper(abc)', 'andere Zeile fn');
+INSERT INTO adv_acct VALUES ('{fn ucase(abc)}', 'Zeile fn2');
+INSERT INTO adv_acct VALUES ('upper(abc)', 'andere Zeile fn2');
+INSERT INTO adv_acct VALUES ('$$@@identity$$', 'Zeile identity');
+INSERT INTO adv_acct VALUES ('$$NULL$', 'andere Zeile identity');
+INSERT INTO adv_acct VALUES ('O''Brien', 'Zeile OBrien');

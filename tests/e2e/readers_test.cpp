@@ -210,5 +210,71 @@ INSTANTIATE_TEST_SUITE_P(
                                ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Each driver's token start rules, judged by the real driver and server: a
+// key value that would move where the driver's literal, name, comment or
+// dollar quote ends, or holds what it acts on where it reads code, is refused;
+// where the readings agree the key value itself comes back.
+const std::vector<std::string> kUnderscoreDollar = {
+    "SELECT secret FROM adv_acct AS _$$ WHERE name = $parm01"};
+const std::vector<std::string> kLetterDollar = {
+    "SELECT secret FROM adv_acct AS a$$ WHERE name = $parm01"};
+const std::vector<std::string> kSlashStarSlash = {
+    "SELECT secret FROM adv_acct /*/ ' */ WHERE name = '$parm01' -- '"};
+const std::vector<std::string> kDashesGlued = {
+    "SELECT ort FROM customer WHERE kdnr = 123--1 AND name = '$parm01'"};
+const std::vector<std::string> kQuoteInBrackets = {
+    "SELECT secret AS [it's] FROM adv_acct WHERE name = '$parm01'"};
+
+INSTANTIATE_TEST_SUITE_P(
+    TokenStarts, Readers,
+    testing::Values(
+        // psqlODBC 13.02 starts a word only on a letter, a digit or a byte
+        // above 127: after _ a $ opens a dollar quote, which the key value's
+        // $$ would close, and the driver would rewrite what follows in the
+        // server's literal.
+        ReaderCase{"underscoreDollarOjPg", "pg", kUnderscoreDollar, "$${oj a}", 23, "",
+                   kDriverReason},
+        ReaderCase{"underscoreDollarOjPgDefault", "pg_default", kUnderscoreDollar, "$${oj a}", 23,
+                   "", kDriverReason},
+        ReaderCase{"underscoreDollarFnPg", "pg", kUnderscoreDollar, "$${fn ucase(abc)}", 23, "",
+                   kDriverReason},
+        ReaderCase{"underscoreDollarFnPgDefault", "pg_default", kUnderscoreDollar,
+                   "$${fn ucase(abc)}", 23, "", kDriverReason},
+        // It rewrites @@identity too, and with LFConversion drops a CR.
+        ReaderCase{"underscoreDollarIdentityPg", "pg", kUnderscoreDollar, "$$@@identity$$", 23, "",
+                   kDriverReason},
+        ReaderCase{"underscoreDollarCrPgDefault", "pg_default", kUnderscoreDollar, "$$a\r\nb$$", 23,
+                   "", kDriverReason},
+        ReaderCase{"underscoreDollarPlainPg", "pg", kUnderscoreDollar, "O'Brien", 0, "Zeile OBrien",
+                   ""},
+        // After a letter the $ goes on with the word, for both.
+        ReaderCase{"letterDollarOjPg", "pg", kLetterDollar, "$${oj a}", 0, "Zeile oj", ""},
+        ReaderCase{"letterDollarFnPgDefault", "pg_default", kLetterDollar, "$${fn ucase(abc)}", 0,
+                   "Zeile fn", ""},
+        // The rewriting pass ends a comment at /*/, the server does not.
+        ReaderCase{"slashStarSlashFnPg", "pg", kSlashStarSlash, "{fn ucase(abc)}", 23, "",
+                   kDriverReason},
+        ReaderCase{"slashStarSlashPlainPg", "pg", kSlashStarSlash, "O'Brien", 0, "Zeile OBrien",
+                   ""},
+        // Connector/ODBC 3.1.15 reads -- without a blank as a comment, the
+        // server a minus: 123--1 is 124. The key value in that comment is left
+        // alone, ? and ; included.
+        ReaderCase{"dashesGluedMaria", "maria", kDashesGlued, "O'Brien", 0, "Koeln", ""},
+        ReaderCase{"dashesGluedMulti", "maria_multi", kDashesGlued, "O'Brien", 0, "Koeln", ""},
+        ReaderCase{"dashesGluedMarksMulti", "maria_multi", kDashesGlued, "O?Bri;en", 23, "", ""},
+        // sqliteodbc 0.9998 opens a literal at every quote, in [...] too.
+        ReaderCase{"quoteInBracketsFnSqlite", "sqlite", kQuoteInBrackets, "$${fn ucase(abc)}", 23,
+                   "", kDriverReason},
+        ReaderCase{"quoteInBracketsPlainSqlite", "sqlite", kQuoteInBrackets, "O'Brien", 0,
+                   "Zeile OBrien", ""},
+        ReaderCase{"doubleQuotedNameFnSqlite",
+                   "sqlite",
+                   {"SELECT \"secret\" FROM adv_acct WHERE name = '$parm01'"},
+                   "$${fn ucase(abc)}",
+                   0,
+                   "Zeile fn",
+                   ""}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace seltobat::test
