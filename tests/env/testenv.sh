@@ -114,6 +114,9 @@ SQL
   # have no procedure that returns rows this way.
   MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P "$maria_port" -u seltobat \
     seltobat -e "CREATE PROCEDURE customer_name(IN nr INT) SELECT name FROM customer WHERE kdnr = nr"
+  # The judges' canary: a function whose call leaves a row.
+  MYSQL_PWD=$password mariadb --no-defaults -h 127.0.0.1 -P "$maria_port" -u seltobat \
+    seltobat <"$data/canary_maria.sql"
 }
 
 write_odbcinst() {
@@ -181,6 +184,9 @@ start() {
   # A procedure for the CALL cases: it returns no rows.
   PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
     -U seltobat -d seltobat -c 'CREATE PROCEDURE do_nothing() LANGUAGE sql AS $$ SELECT 1 $$'
+  # The judges' canary: a function whose call leaves a row.
+  PGPASSWORD=$password "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" \
+    -U seltobat -d seltobat -f "$data/canary_pg.sql"
   # A second login whose sessions read backslashes in every '...' literal
   # (standard_conforming_strings off) and act as seltobat on its tables.
   as_pg "${psql[@]}" -d postgres <<SQL
