@@ -110,6 +110,9 @@ Outcome StepsRunner::Run(const std::string& queryDefinition, const std::string& 
     if (result == 0) WriteCmdFile(state);
     return result;
   });
+  // SqlText ends every line with CR LF; the text sent joins them with it.
+  sent_ = dm1_.Qry1.SqlText();
+  if (sent_.ends_with("\r\n")) sent_.resize(sent_.size() - 2);
   outcome.out = console.Text();
   outcome.bat = ReadBytes(state.prmCmd);
   return outcome;

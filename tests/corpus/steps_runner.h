@@ -26,10 +26,15 @@ class StepsRunner : public CaseRunner {
   Outcome Run(const std::string& queryDefinition, const std::string& section,
               const std::string& key) override;
 
+  // The statement text that the last Run put together to send (also where it
+  // then refused to send it).
+  const std::string& Sent() const { return sent_; }
+
  private:
   std::string dir_;
   RunState login_;  // what the login step read
   Tdm1 dm1_;
+  std::string sent_;
 };
 
 }  // namespace seltobat::test
