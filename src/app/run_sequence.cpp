@@ -46,6 +46,7 @@ int RunSequence(int argc, const char* const* argv) {
   // value is read only as far as the form can write it.
   const OutputForm form = OutputFormOf(state.prmCmd);
   dm1.Qry1.UnicodeText = state.Unicode || form != OutputForm::kCmd;
+  dm1.Qry1.AsciiWithoutUnicode = state.UnicodeByCodePage && form == OutputForm::kCmd;
   dm1.Qry1.ColumnLimit = MaxValueBytes(form);
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;

@@ -42,6 +42,10 @@ struct RunState {
   // The section's UNICODE=1: text columns are read as Unicode and written in
   // the code page that the batch file is read in.
   bool Unicode = false;
+  // Unicode asked for by CODEPAGE where it names the reader's code page, not
+  // by UNICODE=1: a driver that cannot give Unicode is read as its bytes,
+  // which serve where they are ASCII.
+  bool UnicodeByCodePage = false;
   // The pause after a trace step and after a failed statement, so that a
   // watcher can follow a run. A test that makes many runs in one process
   // sets 0.

@@ -409,6 +409,24 @@ bool IsCharacterColumn(SQLHSTMT stmt, SQLUSMALLINT column) {
   }
 }
 
+// The column as the driver's bytes, for a driver that cannot give Unicode:
+// kept where they are ASCII, 07006 for a byte above 127.
+std::string AsciiBytes(SQLHSTMT stmt, SQLUSMALLINT column, size_t keep, const std::string& secret) {
+  const auto next = [stmt, column](char* buffer, SQLLEN room) {
+    DriverAnswer answer;
+    answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
+    return answer;
+  };
+  std::string bytes = ReadColumn(next, keep, stmt, secret);
+  if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
+    throw DatabaseError(
+        "der Wert enthaelt andere Zeichen als ASCII; fuer CODEPAGE muss der Treiber sie als "
+        "Unicode geben (UNICODE=0 schreibt stattdessen seine Bytes)",
+        "07006");
+  }
+  return bytes;
+}
+
 }  // namespace
 
 // Drivers hand out the columns of a record in ascending order and each only
@@ -450,8 +468,14 @@ void Query::ReadColumnsUpTo(int i) {
     }
     // Kept to as many UTF-16 units as bytes otherwise: never fewer characters.
     const size_t unit = sizeof(SQLWCHAR);
-    const std::string units =
-        ReadColumn(next, keep == std::string::npos ? keep : keep * unit, stmt, secret, unit);
+    std::string units;
+    try {
+      units = ReadColumn(next, keep == std::string::npos ? keep : keep * unit, stmt, secret, unit);
+    } catch (const DatabaseError& error) {
+      if (!AsciiWithoutUnicode || error.sqlstate() != "07006") throw;
+      record_.push_back(AsciiBytes(stmt, column, keep, secret));
+      continue;
+    }
     std::vector<std::uint16_t> text(units.size() / unit);
     std::memcpy(text.data(), units.data(), text.size() * unit);
     record_.push_back(Utf16ToUtf8(text.data(), text.size()));

@@ -149,6 +149,10 @@ class Query {
   // are not UTF-8 (see UnicodeTextType), text is the bytes the database holds
   // instead, which the caller must check.
   bool UnicodeText = false;
+  // With UnicodeText, a column that the driver cannot give as Unicode (07006)
+  // is read as its bytes instead, and kept where they are ASCII (every code
+  // page reads those alike); one above 127 fails the read with 07006 still.
+  bool AsciiWithoutUnicode = false;
 
   int FieldCount() const { return columns_; }
   const Database& Connection() const { return database_; }

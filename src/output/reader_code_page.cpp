@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/text.h"
+#include "common/code_page_number.h"
 #include "output/write_cmd_file.h"
 #include "platform/platform.h"
 
@@ -15,9 +15,8 @@ namespace {
 // for a code page it does not know.
 std::optional<BatchCodePage> SectionCodePage(const std::string& codePage) {
   if (codePage.empty()) return BatchCodePage::Any();
-  const Digits digits = LeadingDigits(codePage);
-  if (codePage.size() <= 5 && digits.count == codePage.size()) {
-    return BatchCodePage::Known(static_cast<unsigned>(digits.value));
+  if (const std::optional<unsigned> number = CodePageNumber(codePage)) {
+    return BatchCodePage::Known(*number);
   }
   return std::nullopt;
 }

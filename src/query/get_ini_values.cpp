@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "common/code_page_number.h"
 #include "common/console.h"
 #include "common/exit_status.h"
 #include "common/name_case.h"
 #include "common/text.h"
 #include "platform/platform.h"
 #include "query/ini_file.h"
+#include "query/query_file.h"
 
 namespace seltobat {
 namespace {
@@ -60,9 +63,7 @@ namespace {
 // digits, as the batch file's writer reads it); 0 for none.
 unsigned NameCodePage(const IniFile& ini, const Text& codePage) {
   if (ini.codePage() != 0) return ini.codePage();
-  const Digits digits = LeadingDigits(codePage);
-  if (codePage.empty() || codePage.size() > 5 || digits.count != codePage.size()) return 0;
-  return static_cast<unsigned>(digits.value);
+  return CodePageNumber(codePage).value_or(0);
 }
 
 // FELDnn, FTYPnn or FLENnn from 01 on, up to the first empty value, in upper case.
@@ -132,6 +133,14 @@ int ReadQuerySection(RunState& state, const IniFile& ini, const std::string& prm
   }
 
   state.CodePage = ini.ReadString(prmSec, "CODEPAGE");
+  // Where no console says how cmd reads the file, CODEPAGE says it: the values
+  // are then read as Unicode and converted into it, unless UNICODE=0 keeps the
+  // driver's bytes.
+  if (!state.CodePage.empty() && ConsoleCodePage() == 0 &&
+      ini.ReadString(prmSec, "UNICODE").empty()) {
+    state.Unicode = true;
+    state.UnicodeByCodePage = true;
+  }
   const unsigned codePage = NameCodePage(ini, state.CodePage);
   ReadFieldList(ini, prmSec, "FELD", codePage, state.FieldNames);
   ReadFieldList(ini, prmSec, "FTYP", codePage, state.FieldTypes);
@@ -143,11 +152,34 @@ std::string DefinitionErrorReport(const std::string& problem) {
   return "Fehler in der Abfragedefinition\n" + problem + "\n\n";
 }
 
+namespace {
+
+bool HasSection(std::string_view content, const std::string& section) {
+  const std::string wanted = UpperSectionName(section);
+  for (const IniLine& line : IniFile::Lines(content)) {
+    if (line.header && UpperSectionName(line.section) == wanted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int GetIniValuesFrom(RunState& state, const std::string& prmSec, const std::string& iniPath) {
   Trace(state, "Str GetIniValues\n");
+  // A file or section that is not there ends the run silently, as jobs
+  // expect; the trace names what was looked for.
+  const QueryFileFound found = FindQueryFile(iniPath);
+  std::string content;
+  if (found.path.empty() || !ReadFileBytes(found.path, content)) {
+    Trace(state, MissingQueryFileLine(iniPath, found));
+    return kStatusNoStatement;
+  }
   std::string problem;
-  const int status = ReadQuerySection(state, IniFile::Load(iniPath), prmSec, problem);
+  const int status = ReadQuerySection(state, IniFile::Parse(content), prmSec, problem);
   if (!problem.empty()) Print(DefinitionErrorReport(problem));
+  if (status == kStatusNoStatement && !HasSection(content, prmSec)) {
+    Trace(state, "  Abschnitt fehlt: [" + prmSec + "] in '" + found.path + "'\n");
+  }
   if (status == kStatusOk) Trace(state, "End GetIniValues\n");
   return status;
 }

@@ -120,7 +120,8 @@ TEST_P(BatchFile, NameThatSetCannotTake) {
   }
 }
 
-// The section's CODEPAGE names the code page the batch file is read in; on
+// The section's CODEPAGE names the code page the batch file is read in (the
+// driver's bytes, UNICODE=0, as SQLite holds them); on
 // Windows the console is asked instead (under Wine's tests the OEM code page
 // 437, single-byte) and the key is not read.
 TEST_P(BatchFile, CodePageOfTheSection) {
@@ -139,7 +140,8 @@ TEST_P(BatchFile, CodePageOfTheSection) {
   for (const Case& c : cases) {
     box_.Write("out.bat", "earlier");
     Define("[Q]\r\nSQL001=SELECT CAST(X'" + std::string(c.bytes) +
-           "' AS TEXT)\r\nFELD01=a\r\nFTYP01=C\r\nFLEN01=1\r\nCODEPAGE=" + c.setting + "\r\n");
+           "' AS TEXT)\r\nFELD01=a\r\nFTYP01=C\r\nFLEN01=1\r\nUNICODE=0\r\nCODEPAGE=" + c.setting +
+           "\r\n");
     const ProcessResult result = Run("Q", "");
     if (c.content.empty()) {
       EXPECT_EQ(result.status, 11) << c.setting << " " << c.bytes;

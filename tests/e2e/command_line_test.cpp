@@ -2,6 +2,7 @@
 // connection: status and console output byte for byte.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "run_fixture.h"
@@ -98,16 +99,36 @@ TEST(BadCredentialsTrace, ShowsTheValuesButNeverThePassword) {
 }
 
 // The database system picks the query definition file.
-class QueryDefinitionFile : public RunTest {};
 
+class QueryDefinitionFile : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    if (box_.exeName().ends_with(".exe")) GTEST_SKIP() << "the trace names paths in Windows' form";
+  }
+
+  // The trace of a run that ends 3, to the end of the step's lines.
+  std::string Trace(const std::string& section, const std::string& lines) const {
+    return "  prmSec  = '" + section +
+           "'\n  prmCmd  = 'out.bat'\n  prmIni  = 'cred.txt'\n  P01Parm = '123'\n" +
+           SetDbUsrTrace() + "Str GetIniValues\n" + lines;
+  }
+
+  std::string QueryFile() const { return box_.Path(box_.QueryFileName(backend_.dbSys)); }
+};
+
+// Silent without /D, as jobs expect; with /D, the trace names a missing
+// section (a section without SQL001 is there).
 TEST_P(QueryDefinitionFile, NoStatementEndsWith3Silently) {
   struct Case {
     const char* section;
     std::string ini;
+    bool missing;
   } cases[] = {
-      {"OTHER", CustomerSection()},
-      {"KUNDE", "[KUNDE]\r\nSQL002=SELECT 1\r\nFELD01=X\r\n"},
-      {"KUNDE", "[KUNDE]\r\nSQL001=\r\n"},
+      {"OTHER", CustomerSection(), true},
+      {"KUNDE", "[KUNDE]\r\nSQL002=SELECT 1\r\nFELD01=X\r\n", false},
+      {"KUNDE", "[KUNDE]\r\nSQL001=\r\n", false},
+      {"kunde", "[ Kunde ]\r\nSQL002=SELECT 1\r\n", false},
   };
   for (const Case& c : cases) {
     Define(c.ini);
@@ -116,10 +137,10 @@ TEST_P(QueryDefinitionFile, NoStatementEndsWith3Silently) {
     EXPECT_EQ(result.out, "");
     result = Run(c.section, "123", {"/D"});
     EXPECT_EQ(result.status, 3);
-    EXPECT_EQ(result.out, "  prmSec  = '" + std::string(c.section) +
-                              "'\n  prmCmd  = 'out.bat'\n  prmIni  = 'cred.txt'\n"
-                              "  P01Parm = '123'\n" +
-                              SetDbUsrTrace() + "Str GetIniValues\n");
+    EXPECT_EQ(result.out,
+              Trace(c.section, c.missing ? "  Abschnitt fehlt: [" + std::string(c.section) +
+                                               "] in '" + QueryFile() + "'\n"
+                                         : ""));
   }
 }
 
@@ -127,6 +148,50 @@ TEST_P(QueryDefinitionFile, NoneForTheDatabaseSystem) {
   ProcessResult result = Run("KUNDE", "123");
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(result.out, "");
+  result = Run("KUNDE", "123", {"/D"});
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.out, Trace("KUNDE", "  Abfragedefinition fehlt: '" + QueryFile() + "'\n"));
+}
+
+// Where the exact name is missing, the one file whose name differs only in
+// the letter case of a to z is read, as Windows would; two such files are
+// none, and the trace names both.
+TEST_P(QueryDefinitionFile, NameInAnotherLetterCase) {
+  const std::string exact = box_.QueryFileName(backend_.dbSys);
+  std::string lower = exact, upper = exact;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_NE(lower, exact);
+  ASSERT_NE(upper, exact);
+  struct Case {
+    std::vector<std::string> files;  // each holds CustomerSection() under its own statement
+    std::string read;                // the file read; empty: none
+  } cases[] = {
+      {{lower}, lower},
+      {{exact, lower}, exact},
+      {{lower, upper}, ""},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& file : {exact, lower, upper}) std::filesystem::remove(box_.Path(file));
+    for (const std::string& file : c.files) {
+      box_.Write(file, Section("KUNDE", {"SELECT '" + file + "'"}, {"datei"}));
+    }
+    ProcessResult result = Run("KUNDE", "123");
+    if (c.read.empty()) {
+      EXPECT_EQ(result.status, 3);
+      EXPECT_EQ(result.out, "");
+      result = Run("KUNDE", "123", {"/D"});
+      EXPECT_EQ(result.status, 3);
+      EXPECT_EQ(result.out,
+                Trace("KUNDE", "  Abfragedefinition fehlt: '" + QueryFile() +
+                                   "'; mehrere Dateien gleichen ihr bis auf Gross- "
+                                   "und Kleinschreibung: '" +
+                                   box_.Path(upper) + "' '" + box_.Path(lower) + "'\n"));
+    } else {
+      EXPECT_EQ(result.status, 0) << result.out;
+      EXPECT_EQ(box_.Read("out.bat"), "@echo off\r\nset DATEI=" + c.read + "\r\n");
+    }
+  }
 }
 
 SELTOBAT_ON_ALL_BACKENDS(QueryDefinitionFile);

@@ -55,9 +55,13 @@ TEST_P(UnicodeText, WrittenInTheSectionsCodePage) {
       {kMueller, "UNICODE=1\r\nCODEPAGE=1252\r\n", "M\xfcller", ""},
       {kMueller, "UNICODE=1\r\nCODEPAGE=850\r\n", "M\x81ller", ""},
       {kMueller, "UNICODE=1\r\nCODEPAGE=65001\r\n", "M\xc3\xbcller", ""},
-      // Without the key, the bytes as the driver gives them.
-      {kMueller, "CODEPAGE=1252\r\n", "M\xc3\xbcller", ""},
+      // CODEPAGE alone reads Unicode too; UNICODE=0 keeps the driver's bytes.
+      {kMueller, "CODEPAGE=1252\r\n", "M\xfcller", ""},
+      {kMueller, "CODEPAGE=850\r\n", "M\x81ller", ""},
+      {kMueller, "UNICODE=0\r\nCODEPAGE=1252\r\n", "M\xc3\xbcller", ""},
       {kMueller, "UNICODE=0\r\nCODEPAGE=65001\r\n", "M\xc3\xbcller", ""},
+      {"3120E282AC", "CODEPAGE=850\r\n", "",
+       kBatchError + "Feld 1 (A): das Zeichen U+20AC gibt es in der Codepage 850 nicht"},
       // "テスト" in Shift_JIS; "ü" is not in it.
       {"E38386E382B9E38388", "UNICODE=1\r\nCODEPAGE=932\r\n", "\x83\x65\x83\x58\x83\x67", ""},
       {kMueller, "UNICODE=1\r\nCODEPAGE=932\r\n", "",
@@ -107,6 +111,41 @@ TEST_P(UnicodeText, DriverWithoutUnicodeEnds11NamingTheUnicodeDriver) {
          "Unicode-Fassung von psqlODBC verwenden: psqlodbcw (unter Debian eingetragen als "
          "'PostgreSQL Unicode', unter Windows als 'PostgreSQL Unicode(x64)' oder 'PostgreSQL "
          "Unicode')");
+}
+
+// psqlODBC's ANSI build with CODEPAGE alone: ASCII values are written as
+// before, a value beyond ASCII ends 11 naming the Unicode driver, and
+// UNICODE=0 keeps the driver's bytes; its Unicode build converts.
+TEST_P(UnicodeText, CodePageOnTheAnsiDriver) {
+  if (backend_.name != "pg") GTEST_SKIP() << "psqlODBC's ANSI build";
+  const std::string hint =
+      "Der Treiber psqlodbca.so gibt Text nicht als Unicode heraus; die Unicode-Fassung von "
+      "psqlODBC verwenden: psqlodbcw (unter Debian eingetragen als 'PostgreSQL Unicode', unter "
+      "Windows als 'PostgreSQL Unicode(x64)' oder 'PostgreSQL Unicode')";
+  struct Case {
+    bool unicodeDriver;
+    std::string select;
+    std::string settings;
+    std::string line;
+    std::string error;
+  } cases[] = {
+      {false, "'x y'::text", "CODEPAGE=850\r\n", "x y", ""},
+      {false, "convert_from('\\x4dc3bc6c6c6572'::bytea, 'UTF8')", "CODEPAGE=850\r\n", "",
+       "Fehler beim Uebernehmen der Feldwerte\nFeld 1 (A): der Wert enthaelt andere Zeichen als "
+       "ASCII; fuer CODEPAGE muss der Treiber sie als Unicode geben (UNICODE=0 schreibt "
+       "stattdessen seine Bytes)\n" +
+           hint},
+      {false, "convert_from('\\x4dc3bc6c6c6572'::bytea, 'UTF8')", "UNICODE=0\r\nCODEPAGE=850\r\n",
+       "M\xc3\xbcller", ""},
+      {true, "convert_from('\\x4dc3bc6c6c6572'::bytea, 'UTF8')", "CODEPAGE=850\r\n", "M\x81ller",
+       ""},
+  };
+  for (const Case& c : cases) {
+    Backend backend = backend_;
+    if (c.unicodeDriver) backend.dsn = TestEnv::Get().Value("PG_UNICODE_DSN");
+    box_.WriteCredentials(backend);
+    Expect(c.select, c.settings, c.line, c.error);
+  }
 }
 
 SELTOBAT_ON_ALL_BACKENDS(UnicodeText);

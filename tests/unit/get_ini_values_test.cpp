@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/platform.h"
 #include "query/get_ini_values.h"
 
 namespace seltobat {
@@ -53,16 +54,31 @@ TEST_F(GetIniValuesTest, StatementEndsAtFirstEmptyLine) {
   EXPECT_EQ(state_.SqlStatement, " A ");
 }
 
+// Silent but for the trace, which names a missing section or file.
 TEST_F(GetIniValuesTest, NoStatementGives3AndOnlyTheEntryLine) {
-  for (const char* content :
-       {"[Q]\nSQL002=B\nFELD01=X\n", "[Other]\nSQL001=A\n", "", "[Q]\nSQL001=\n"}) {
+  const std::string missing = "  Abschnitt fehlt: [Q] in '" + path_ + "'\n";
+  struct Case {
+    const char* content;
+    std::string trace;  // after the entry line
+  } cases[] = {
+      {"[Q]\nSQL002=B\nFELD01=X\n", ""},
+      {"[Other]\nSQL001=A\n", missing},
+      {"", missing},
+      {"[Q]\nSQL001=\n", ""},
+      {"[ q ]\n", ""},
+  };
+  for (const Case& c : cases) {
     RunState fresh;
     state_ = fresh;
-    EXPECT_EQ(Load(content, "Q", 1), 3) << content;
-    EXPECT_EQ(output_, "Str GetIniValues\n");
+    EXPECT_EQ(Load(c.content, "Q", 1), 3) << c.content;
+    EXPECT_EQ(output_, "Str GetIniValues\n" + c.trace) << c.content;
     EXPECT_TRUE(state_.FieldNames.empty());
   }
+  state_.DebugMode = 1;
+  testing::internal::CaptureStdout();
   EXPECT_EQ(GetIniValuesFrom(state_, "Q", "/nonexistent/seltobat.X.INI"), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Str GetIniValues\n  Abfragedefinition fehlt: '/nonexistent/seltobat.X.INI'\n");
 }
 
 TEST_F(GetIniValuesTest, FieldListsUpperCasedAndIndependent) {
@@ -124,6 +140,29 @@ TEST_F(GetIniValuesTest, CodePageOfTheSection) {
   EXPECT_EQ(state_.CodePage, "932");
   ASSERT_EQ(Load("[Q]\nSQL001=select 1\n[R]\nCODEPAGE=850\n"), 0);
   EXPECT_EQ(state_.CodePage, "");
+}
+
+// Where no console says how cmd reads the file (Linux), CODEPAGE asks for
+// the values as Unicode; UNICODE=0 keeps the driver's bytes.
+TEST_F(GetIniValuesTest, CodePageAsksForUnicodeWhereItIsRead) {
+  if (ConsoleCodePage() != 0) GTEST_SKIP() << "a console names the code page";
+  struct Case {
+    const char* settings;
+    bool unicode;
+    bool byCodePage;
+  } cases[] = {
+      {"", false, false},
+      {"CODEPAGE=850\n", true, true},
+      {"CODEPAGE=850\nUNICODE=0\n", false, false},
+      {"CODEPAGE=850\nUNICODE=1\n", true, false},
+      {"UNICODE=1\n", true, false},
+  };
+  for (const Case& c : cases) {
+    state_ = RunState();
+    ASSERT_EQ(Load(std::string("[Q]\nSQL001=select 1\n") + c.settings), 0) << c.settings;
+    EXPECT_EQ(state_.Unicode, c.unicode) << c.settings;
+    EXPECT_EQ(state_.UnicodeByCodePage, c.byCodePage) << c.settings;
+  }
 }
 
 TEST_F(GetIniValuesTest, IndexesArePaddedToTheirWidth) {
