@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "check/check_report.h"
+#include "check/credentials_check.h"
 #include "check/ini_layout.h"
 #include "check/section_check.h"
 #include "common/console.h"
@@ -30,6 +31,7 @@
 #include "query/dialect.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
+#include "query/query_file.h"
 
 namespace seltobat {
 namespace {
@@ -79,11 +81,20 @@ void DescribeOnTheServer(SQLHDBC dbc, const ConnectedDriver& driver) {
   SQLSetConnectAttr(dbc, kPsqlOdbcParse, reinterpret_cast<SQLPOINTER>(0), SQL_IS_INTEGER);
 }
 
+// Measured: psqlODBC's ANSI build (psqlodbca, psqlodbc30a) refuses text as
+// SQL_C_WCHAR with 07006; every other known driver gives it.
+bool GivesUnicode(const ConnectedDriver& driver) {
+  if (driver.driver != Driver::kPsqlOdbc) return true;
+  const std::string name = LowerAscii(driver.driverName);
+  return name.find("psqlodbca") == std::string::npos &&
+         name.find("psqlodbc30a") == std::string::npos;
+}
+
 // One connection of the check and what it learned of it.
 struct CheckSession {
   Tdm1 dm1;
   StatementWatch watch;
-  CheckTarget target{dm1, false, {}, {}, 30, nullptr};
+  CheckTarget target{dm1, false, {}, {}, {}, 30, nullptr};
 };
 
 // A session on the login of settings, connected, with what the tool learns
@@ -104,6 +115,7 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
   if (target.describe) DescribeOnTheServer(database.handle(), driver);
   target.checkSeconds = checkSeconds;
   target.watch = &session->watch;
+  if (!GivesUnicode(driver)) target.noUnicode = UnicodeDriverHint(database.handle());
   return session;
 }
 
@@ -161,12 +173,25 @@ int CheckSequence(int argc, const char* const* argv) {
     PrintCheckUsage();
     return kStatusUsage;
   }
+  // The statuses are the tool's: 99 without the file, 5 for a credential.
+  if (const std::string problem = CredentialsProblem(state.prmIni); !problem.empty()) {
+    Print(problem + "\n");
+    return FileExists(state.prmIni) ? kStatusBadCredential : kStatusUsage;
+  }
   if (int result = SetDbUsr(state, dm1); result != 0) return result;
 
-  const std::string path = ToolQueryFile(state.DbSys);
+  const std::string wantedPath = ToolQueryFile(state.DbSys);
+  const QueryFileFound found = FindQueryFile(wantedPath);
+  const std::string& path = found.path;
   std::string content;
-  if (!ReadFileBytes(path, content)) {
-    Print("Abfragedefinition nicht gefunden: " + path + "\n");
+  if (path.empty() || !ReadFileBytes(path, content)) {
+    std::string alike;
+    for (const std::string& file : found.alike) alike += " " + file;
+    Print("Abfragedefinition nicht gefunden: " + wantedPath +
+          (alike.empty() ? ""
+                         : " (mehrere Dateien gleichen ihr bis auf Gross- und Kleinschreibung:" +
+                               alike + ")") +
+          "\n");
     return kStatusNoStatement;
   }
   const std::vector<IniLine> lines = IniFile::Lines(content);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "check/ini_layout.h"
+#include "check/shell_names.h"
 #include "common/exit_status.h"
 #include "common/run_state.h"
 #include "common/text.h"
@@ -118,6 +119,21 @@ bool Interrupted(const CheckTarget& target, const std::string& message, const Se
   return false;
 }
 
+// The database's refusal of one form of the statement: what failed, and the
+// driver's text, which a report shows once.
+struct Failure {
+  std::string what;
+  std::string driverText;
+};
+
+// The driver's text behind ": " where it is new to the section's report;
+// where an earlier line showed it, a pointer there.
+std::string DriverTextOnce(const std::string& text, std::vector<std::string>& shown) {
+  if (std::find(shown.begin(), shown.end(), text) != shown.end()) return " (Meldung wie oben)";
+  shown.push_back(text);
+  return ": " + text;
+}
+
 // Prepares one form of the statement as the tool would, the driver's count of
 // markers checked, and describes its result into description when asked.
 // bindsAfterPaste: another form, with the key value pasted, was prepared
@@ -125,10 +141,9 @@ bool Interrupted(const CheckTarget& target, const std::string& message, const Se
 // failure: the database's refusal of this form, for the caller to weigh
 // against the other forms; timeouts, a busy database and the tool's refusals
 // go to the report at once.
-Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const KeyKind& kind,
-                       bool bindsAfterPaste, const SectionBound& bound,
-                       StatementDescription* description, std::string& failure,
-                       SectionReport& report) {
+Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, bool bindsAfterPaste,
+                       const SectionBound& bound, StatementDescription* description,
+                       Failure& failure, SectionReport& report) {
   Query& query = target.dm1.Qry1;
   query.SqlClear();
   query.SqlAdd(variant.sql);
@@ -141,12 +156,9 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
     const bool refused = query.Prepared() || bindsAfterPaste;
     query.SqlClear();
     if (Interrupted(target, error.what(), bound, report)) return Outcome::kFailed;
-    if (refused) {
-      report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
-                                      ") wird abgewiesen: " + OneLine(error.what())));
-      return Outcome::kRefused;
-    }
-    failure = "die Anweisung laesst sich nicht vorbereiten: " + OneLine(error.what());
+    failure.driverText = OneLine(error.what());
+    if (refused) return Outcome::kRefused;
+    failure.what = "die Anweisung laesst sich nicht vorbereiten";
     return Outcome::kFailed;
   }
   query.SqlClear();
@@ -156,7 +168,7 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, const
     const std::string& message =
         description->prepareError.empty() ? description->describeError : description->prepareError;
     if (Interrupted(target, message, bound, report)) return Outcome::kFailed;
-    failure = "die Datenbank weist die Anweisung beim Beschreiben ab: " + OneLine(message);
+    failure = {"die Datenbank weist die Anweisung beim Beschreiben ab", OneLine(message)};
     return Outcome::kFailed;
   }
   return Outcome::kPrepared;
@@ -227,6 +239,9 @@ void CheckFields(const RunState& state, SectionReport& report) {
     if (std::string problem = PosixShellNameProblem(k, state.FieldNames[k]); !problem.empty()) {
       report.findings.push_back(Note("als Shell-Skript (*.sh): " + problem));
     }
+    if (std::string note = ReservedNameNote(k, state.FieldNames[k]); !note.empty()) {
+      report.findings.push_back(Note(std::move(note)));
+    }
     for (size_t j = 0; j < k; ++j) {
       if (state.FieldNames[j] == state.FieldNames[k]) {
         report.findings.push_back(
@@ -240,7 +255,8 @@ void CheckFields(const RunState& state, SectionReport& report) {
 }
 
 // The code page in which the batch file will be read, where the section says it.
-void CheckCodePage(const RunState& state, SectionReport& report) {
+void CheckCodePage(const CheckTarget& target, const RunState& state, SectionReport& report) {
+  const size_t before = report.findings.size();
   if (CodePageKeyRead()) {
     if (std::string problem = CodePageProblem(state.CodePage); !problem.empty()) {
       report.findings.push_back(Error(problem));
@@ -253,6 +269,16 @@ void CheckCodePage(const RunState& state, SectionReport& report) {
   if (std::string problem = UnicodeCodePageProblem(state); !problem.empty()) {
     report.findings.push_back(Error(problem));
   }
+  // One error at a time: a code page that cannot be used goes first.
+  if (state.Unicode && !target.noUnicode.empty() && report.findings.size() == before) {
+    report.findings.push_back(Error(
+        (state.UnicodeByCodePage
+             ? "CODEPAGE=" + state.CodePage +
+                   " liest Text als Unicode: Laeufe mit anderen Zeichen als ASCII enden mit 11 "
+                   "(UNICODE=0 schreibt die Bytes des Treibers). "
+             : std::string("UNICODE=1: jeder Lauf mit Text endet mit 11. ")) +
+        target.noUnicode));
+  }
 }
 
 // Each distinct form of the statement that the key values give is prepared
@@ -263,7 +289,8 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Secti
   const std::string& statement = state.SqlStatement;
   std::vector<std::string> handling;
   std::vector<std::pair<std::pair<std::string, size_t>, Outcome>> seen;
-  std::vector<std::pair<std::string, std::string>> failures;  // form, the database's refusal
+  std::vector<std::pair<std::string, Failure>> failures;  // form, the database's refusal
+  std::vector<std::string> shown;                         // driver texts in the report
   bool described = false;
   bool stopped = false;  // a timeout or a busy database: the other forms would wait alike
   for (const KeyKind& kind : {kNumberKey, kTextKey, kQuoteKey}) {
@@ -287,12 +314,18 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Secti
           !variant.params.empty() && std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
             return entry.first.second == 0 && entry.second == Outcome::kPrepared;
           });
-      std::string failure;
-      outcome = PrepareVariant(target, variant, kind, bindsAfterPaste, bound,
+      Failure failure;
+      outcome = PrepareVariant(target, variant, bindsAfterPaste, bound,
                                target.describe ? &description : nullptr, failure, report);
       seen.push_back({form, outcome});
-      if (outcome == Outcome::kFailed && failure.empty()) stopped = true;
-      if (!failure.empty()) failures.emplace_back(kind.label, std::move(failure));
+      if (outcome == Outcome::kFailed && failure.what.empty()) stopped = true;
+      if (outcome == Outcome::kRefused) {
+        report.findings.push_back(Error("ein Schluesselwert (" + std::string(kind.label) +
+                                        ") wird abgewiesen" +
+                                        DriverTextOnce(failure.driverText, shown)));
+      } else if (!failure.what.empty()) {
+        failures.emplace_back(kind.label, std::move(failure));
+      }
       if (outcome == Outcome::kPrepared && target.describe && !described) {
         described = true;
         CheckColumns(target, state, description, report);
@@ -305,15 +338,25 @@ void CheckStatementForms(CheckTarget& target, const RunState& state, const Secti
   const bool anyPrepared = std::any_of(seen.begin(), seen.end(), [](const auto& entry) {
     return entry.second == Outcome::kPrepared;
   });
-  std::vector<std::string> reported;
-  for (const auto& [label, failure] : failures) {
-    if (anyPrepared) {
-      report.findings.push_back(Note("ein Schluesselwert (" + label + "): " + failure +
+  // Only the number prepares: the key stands where the database wants a
+  // number (a column of numbers), which one line says.
+  const bool numberOnly = anyPrepared && failures.size() == 2 &&
+                          failures[0].first == kTextKey.label &&
+                          failures[1].first == kQuoteKey.label;
+  if (numberOnly) {
+    report.findings.push_back(
+        Note("der Schluesselwert kann nur eine Zahl sein: die Datenbank weist Text an seiner "
+             "Stelle ab, Laeufe mit anderen Schluesselwerten als Zahlen enden mit 23"));
+  } else if (anyPrepared) {
+    for (const auto& [label, failure] : failures) {
+      report.findings.push_back(Note("ein Schluesselwert (" + label + "): " + failure.what +
+                                     DriverTextOnce(failure.driverText, shown) +
                                      "; Laeufe mit solchen Schluesselwerten enden mit 23"));
-    } else if (std::find(reported.begin(), reported.end(), failure) == reported.end()) {
-      reported.push_back(failure);
-      report.findings.push_back(Error(failure));
     }
+  } else if (!failures.empty()) {
+    // No form prepares: the statement is at fault, whatever the key.
+    const Failure& first = failures.front().second;
+    report.findings.push_back(Error(first.what + DriverTextOnce(first.driverText, shown)));
   }
   report.unprepared = stopped && !anyPrepared;
   report.keyHandling = !HasPlaceholder(statement)
@@ -364,7 +407,7 @@ SectionReport CheckSection(CheckTarget& target, const IniFile& ini,
   if (std::string note = PlaceholderProblem(state.SqlStatement); !note.empty()) {
     report.findings.push_back(Note(std::move(note)));
   }
-  CheckCodePage(state, report);
+  CheckCodePage(target, state, report);
   CheckLineComments(target, state, report);
   // Preparing and describing end within the section's bound: the watch
   // cancels a longer wait (the caller leaves behind one that the driver does

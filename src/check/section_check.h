@@ -32,6 +32,8 @@ struct CheckTarget {
   Tdm1& dm1;
   bool describe = false;
   std::string noDescribeReason;
+  // Where the driver cannot give text as Unicode: where to find one that can.
+  std::string noUnicode;
   Dialect dialect;  // as the tool learns it from the connection
   // How long a section's preparing and describing may wait, where the section
   // has no TIMEOUT of its own; the watch ends a longer wait.

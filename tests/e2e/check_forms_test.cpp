@@ -29,23 +29,20 @@ std::string CheckFile() {
   return file;
 }
 
-// PostgreSQL reads neither 'x' nor 'x''y' as an integer, nor compares a text
-// with an integer: a note for each failing form, and no error.
+// PostgreSQL reads neither 'x' nor 'x''y' as an integer (one line says the
+// key can only be a number), nor compares a text with an integer: a note for
+// the failing form, and no error.
 const std::string kPostgresVerdict =
     "[ZAHL] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: Zahl eingesetzt, Text "
     "eingesetzt, Text mit ' eingesetzt\n"
-    "[ZAHL] Hinweis: ein Schluesselwert (Text): die Datenbank weist die Anweisung beim "
-    "Beschreiben ab: [22P02] ERROR: invalid input syntax for type integer: \"x\"; No query has "
-    "been executed with that handle; Laeufe mit solchen Schluesselwerten enden mit 23\n"
-    "[ZAHL] Hinweis: ein Schluesselwert (Text mit '): die Datenbank weist die Anweisung beim "
-    "Beschreiben ab: [22P02] ERROR: invalid input syntax for type integer: \"x'y\"; No query has "
-    "been executed with that handle; Laeufe mit solchen Schluesselwerten enden mit 23\n"
+    "[ZAHL] Hinweis: der Schluesselwert kann nur eine Zahl sein: die Datenbank weist Text an "
+    "seiner Stelle ab, Laeufe mit anderen Schluesselwerten als Zahlen enden mit 23\n"
     "[TEXT] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: Zahl eingesetzt, Text "
     "eingesetzt, Text mit ' eingesetzt\n"
     "[TEXT] Hinweis: ein Schluesselwert (Zahl): die Datenbank weist die Anweisung beim "
     "Beschreiben ab: [42883] ERROR: operator does not exist: character varying = integer; No "
     "query has been executed with that handle; Laeufe mit solchen Schluesselwerten enden mit 23\n"
-    "2 Sektion(en) geprueft, 2 ohne Fehler, 0 mit Fehlern; 0 Fehler, 3 Hinweis(e)\n";
+    "2 Sektion(en) geprueft, 2 ohne Fehler, 0 mit Fehlern; 0 Fehler, 2 Hinweis(e)\n";
 
 // MariaDB converts either way.
 const std::string kMariadbVerdict =

@@ -48,6 +48,12 @@ std::string CheckFile() {
          Section("WEG", {"DROP TABLE login"}, {"KD_NAME"});
 }
 
+// The environment names another build's seltobat-check (the Windows one).
+std::string CheckExe() {
+  const char* other = std::getenv("SELTOBAT_CHECK_EXE");
+  return other && *other ? other : SELTOBAT_CHECK_EXE;
+}
+
 class Check : public RunTest {
  protected:
   // seltobat-check cred.txt ARGS..., in a folder with the tool's query
@@ -78,19 +84,12 @@ class Check : public RunTest {
 
   // Each form of the key value reaches the server: PostgreSQL reads neither
   // 'x' nor 'x''y' as an integer, so the text forms of "kdnr = $parm01" fail
-  // there while the number form prepares.
+  // there while the number form prepares, which one line says.
   std::string TextFormNotes(const std::string& section) const {
     if (backend_.name != "pg") return "";
-    std::string notes;
-    for (const auto& [label, value] : {std::pair{"Text", "x"}, std::pair{"Text mit '", "x'y"}}) {
-      notes += "[" + section + "] Hinweis: ein Schluesselwert (" + label +
-               "): die Datenbank weist die Anweisung beim Beschreiben ab: [22P02] ERROR: invalid "
-               "input syntax for type integer: \"" +
-               value +
-               "\"; No query has been executed with that handle; Laeufe mit solchen "
-               "Schluesselwerten enden mit 23\n";
-    }
-    return notes;
+    return "[" + section +
+           "] Hinweis: der Schluesselwert kann nur eine Zahl sein: die Datenbank weist Text an "
+           "seiner Stelle ab, Laeufe mit anderen Schluesselwerten als Zahlen enden mit 23\n";
   }
 
   // Tables and their checksums, read by the tool.
@@ -102,9 +101,7 @@ class Check : public RunTest {
   }
 
   // The environment names another build's seltobat-check (the Windows one).
-  Sandbox check_{std::getenv("SELTOBAT_CHECK_EXE") && *std::getenv("SELTOBAT_CHECK_EXE")
-                     ? std::getenv("SELTOBAT_CHECK_EXE")
-                     : SELTOBAT_CHECK_EXE};
+  Sandbox check_{CheckExe()};
 };
 
 TEST_P(Check, EveryKindOfFindingOnItsLine) {
@@ -146,7 +143,7 @@ TEST_P(Check, EveryKindOfFindingOnItsLine) {
           "[EINFUEGEN] " +
           noResult + TextFormNotes("EINFUEGEN") + "[WEG] " + noResult +
           "9 Sektion(en) geprueft, 1 ohne Fehler, 8 mit Fehlern; 10 Fehler, " +
-          Dialect("1", "7", "1") + " Hinweis(e)\n");
+          Dialect("1", "4", "1") + " Hinweis(e)\n");
   EXPECT_EQ(result.status, 2);
   EXPECT_EQ(DatabaseState(), before) << "the check changed the database";
 }
@@ -171,7 +168,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "eingesetzt, Text mit ' eingesetzt\n" +
            TextFormNotes("GUT") +
            "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
-           Dialect("0", "2", "0") + " Hinweis(e)\n"},
+           Dialect("0", "1", "0") + " Hinweis(e)\n"},
       {{"/d", "ZUWENIG", "FEHLT"},
        2,
        "[ZUWENIG] Fehler: das Ergebnis hat 1 Spalte(n), es sind 2 FELD-Namen\n" +
@@ -180,7 +177,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
            "[ZUWENIG]   Spalte 2: - -> FELD02 KD_ORT\n"
            "[FEHLT] Fehler: die Sektion steht nicht in der Abfragedefinition\n"
            "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, " +
-           Dialect("0", "2", "0") + " Hinweis(e)\n"},
+           Dialect("0", "1", "0") + " Hinweis(e)\n"},
       {{},
        0,
        "[HINWEISE] in Ordnung: 3 Spalte(n) fuer 2 Feld(er); Schluesselwert: Zahl eingesetzt, "
@@ -194,7 +191,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
            "[HINWEISE] Hinweis: Feld 2: der Name KD_NAME steht schon bei Feld 1, im Aufrufer gilt "
            "der Wert von Feld 2\n"
            "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
-           Dialect("4", "6", "4") + " Hinweis(e)\n",
+           Dialect("4", "5", "4") + " Hinweis(e)\n",
        notes},
       // The file's errors once, on the line of their section; CODEPAGE as the
       // writer reads it (on Windows the console's code page holds instead).
@@ -262,7 +259,7 @@ TEST_P(Check, NamedSectionsAndColumns) {
        "Zeilen danach gehoeren zur Anweisung\n" +
            TextFormNotes("KOMMENTAR") +
            "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, " +
-           Dialect("1", "3", "1") + " Hinweis(e)\n",
+           Dialect("1", "2", "1") + " Hinweis(e)\n",
        Section("KOMMENTAR",
                {"SELECT name, ort -- Name und Ort", "FROM customer WHERE kdnr = $parm01 -- Kunde"},
                {"KD_NAME", "KD_ORT"})},
@@ -337,7 +334,109 @@ TEST_P(Check, CommandLine) {
       << result.out;
 }
 
+// A field named as a variable that cmd or the shell relies on: a note
+// naming which, for each such name.
+TEST_P(Check, FieldNamesThatReplaceTheCallersVariables) {
+  if (backend_.name != "sqlite") GTEST_SKIP() << "the names alone count";
+  const std::string file = Section("NAMEN", {"SELECT name, ort, plz, note FROM customer"},
+                                   {"path", "Pwd", "ERRORLEVEL", "KD_NAME"});
+  const ProcessResult result = RunCheck({}, file);
+  EXPECT_EQ(result.status, 0);
+  const std::string note = "[NAMEN] Hinweis: Feld ";
+  const std::string replaces = " ersetzt im Aufrufer eine Variable, auf die ";
+  EXPECT_EQ(result.out,
+            "[NAMEN] in Ordnung: 4 Spalte(n) fuer 4 Feld(er); Schluesselwert: nicht verwendet "
+            "(kein $parm01)\n" +
+                note + "1: der Name PATH" + replaces +
+                "cmd und die Shell (*.sh) sich verlassen; einen anderen Namen waehlen\n" + note +
+                "2: der Name PWD" + replaces +
+                "die Shell (*.sh) sich verlaesst; einen anderen Namen waehlen\n" + note +
+                "3: der Name ERRORLEVEL" + replaces +
+                "cmd sich verlaesst; einen anderen Namen waehlen\n"
+                "1 Sektion(en) geprueft, 1 ohne Fehler, 0 mit Fehlern; 0 Fehler, 3 Hinweis(e)\n");
+}
+
+// UNICODE=1, or on Linux CODEPAGE alone, on a driver that cannot give
+// Unicode (psqlODBC's ANSI build) is an error naming the driver to take;
+// UNICODE=0 keeps the driver's bytes, and the Unicode build passes.
+TEST_P(Check, UnicodeOnADriverWithoutIt) {
+  if (backend_.name != "pg") GTEST_SKIP() << "psqlODBC's ANSI build";
+  if (check_.exeName().ends_with(".exe")) GTEST_SKIP() << "CODEPAGE is read on Linux";
+  const std::string hint =
+      "Der Treiber psqlodbca.so gibt Text nicht als Unicode heraus; die Unicode-Fassung von "
+      "psqlODBC verwenden: psqlodbcw (unter Debian eingetragen als 'PostgreSQL Unicode', unter "
+      "Windows als 'PostgreSQL Unicode(x64)' oder 'PostgreSQL Unicode')";
+  const std::string ok =
+      " in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: nicht "
+      "verwendet (kein $parm01)\n";
+  const std::string file =
+      Section("U1", {"SELECT name FROM customer"}, {"KD_NAME"}) + "UNICODE=1\r\nCODEPAGE=1252\r\n" +
+      Section("CP", {"SELECT name FROM customer"}, {"KD_NAME"}) + "CODEPAGE=850\r\n" +
+      Section("U0", {"SELECT name FROM customer"}, {"KD_NAME"}) + "UNICODE=0\r\nCODEPAGE=850\r\n";
+  struct Case {
+    bool unicodeDriver;
+    int status;
+    std::string out;
+  } cases[] = {
+      {false, 2,
+       "[U1] Fehler: UNICODE=1: jeder Lauf mit Text endet mit 11. " + hint +
+           "\n[CP] Fehler: CODEPAGE=850 liest Text als Unicode: Laeufe mit anderen Zeichen als "
+           "ASCII enden mit 11 (UNICODE=0 schreibt die Bytes des Treibers). " +
+           hint + "\n[U0]" + ok +
+           "3 Sektion(en) geprueft, 1 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 Hinweis(e)\n"},
+      {true, 0,
+       "[U1]" + ok + "[CP]" + ok + "[U0]" + ok +
+           "3 Sektion(en) geprueft, 3 ohne Fehler, 0 mit Fehlern; 0 Fehler, 0 Hinweis(e)\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.unicodeDriver) backend_.dsn = TestEnv::Get().Value("PG_UNICODE_DSN");
+    const ProcessResult result = RunCheck({}, file);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
 SELTOBAT_ON_ALL_BACKENDS(Check);
+
+// A credentials file the check cannot use: its own message, the path, each
+// key that is missing or empty and the record format; the tool's statuses.
+class CheckCredentials : public Check {};
+
+TEST_P(CheckCredentials, OwnMessageNamingTheKeys) {
+  const std::string format =
+      "Jeder Eintrag der Zugangsdatei hat zwei Zeilen, die Felder durch ; getrennt: die erste "
+      "nennt den Abschnitt, die zweite Nummer, Schluessel und Wert (keine INI-Datei), zum "
+      "Beispiel:\n1;KARMODINE;Datenbank\n1;LOGIN;karl\n2;KARMODINE;Datenbank\n2;PASS;geheim\n"
+      "3;KARMODINE;Datenbank\n3;DATABASE;KARMODINE\n4;KARMODINE;Datenbank\n4;DB_SYSTEM;PG\n\n";
+  struct Case {
+    const char* file;  // nullptr: none
+    std::string content;
+    int status;
+    std::string out;
+  } cases[] = {
+      {nullptr, "", 99, "Zugangsdatei nicht gefunden: 'cred.txt'\n\n"},
+      {"cred.txt", "[KARMODINE]\r\nLOGIN=karl\r\nPASS=geheim\r\n", 5,
+       "Zugangsdatei nicht verwendbar: 'cred.txt'\n  LOGIN fehlt\n  PASS fehlt\n  DATABASE "
+       "fehlt\n  DB_SYSTEM fehlt\n" +
+           format},
+      {"cred.txt", CredentialsText("u", "", "d", "SQLITE"), 5,
+       "Zugangsdatei nicht verwendbar: 'cred.txt'\n  PASS ist leer\n" + format},
+      {"cred.txt", CredentialsText("u", "p", "d", "../SQLITE"), 5,
+       "Zugangsdatei nicht verwendbar: 'cred.txt'\n  DB_SYSTEM '../SQLITE' ist kein gueltiger "
+       "Name eines Datenbanksystems\n" +
+           format},
+  };
+  for (const Case& c : cases) {
+    Sandbox box{CheckExe()};
+    if (c.file) box.Write(c.file, c.content);
+    const ProcessResult result = box.Run({"cred.txt"});
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.status, c.status);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneBackend, CheckCredentials, testing::Values("sqlite"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 }  // namespace seltobat::test
