@@ -104,9 +104,10 @@ test-fuzz: build-clang
 fuzz: build-clang
 	@scripts/fuzz.sh $(FUZZ_TIME)
 
-# The generated injection corpus for a long run: CORPUS_TIME seconds on every
-# data source at once, with a new seed (CORPUS_SEED=N repeats one); failing
-# cases are kept in tests/corpus/regressions/, which every test run replays.
+# The generated injection corpus and the judges of what arrives at the servers
+# for a long run: CORPUS_TIME seconds on every data source at once (so per
+# engine), with a new seed (CORPUS_SEED=N repeats one); failing cases are kept
+# in tests/corpus/regressions/, which every test run replays.
 CORPUS_TIME ?= 600
 CORPUS_SEED ?=
 .PHONY: corpus-long

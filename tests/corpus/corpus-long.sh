@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The generated corpus for a long time: every data source at once, each
-# generating statements until the time is up, on an environment of its own.
+# generating statements until the time is up, on an environment of its own;
+# the judges (judges_test.cpp) beside them on the same data sources.
 #   corpus-long.sh BUILD SECONDS [SEED]
 # Without SEED a new one; each failing case is kept in tests/corpus/regressions/.
 set -euo pipefail
@@ -28,8 +29,19 @@ for source in $sources; do
     "$program" --gtest_filter="*Statements/$source" >"$logs/$source.log" 2>&1 &
   pids+=($!)
 done
+# The judges of what arrives at the servers (judged_tests), beside them.
+judges=$build/tests/judged_tests
+if [ -x "$judges" ]; then
+  echo "judges: seed $seed, $seconds s on each data source"
+  for source in $sources; do
+    SELTOBAT_TESTENV=$envdir SELTOBAT_JUDGES_SEED=$seed SELTOBAT_JUDGES_TIME=$seconds \
+      "$judges" --gtest_filter="*Statements/$source" >"$logs/judged-$source.log" 2>&1 &
+    pids+=($!)
+  done
+fi
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
 grep -h '^\[ generated \]' "$logs"/*.log || true
-[ "$status" -eq 0 ] || echo "failing cases: see $logs/*.log and tests/corpus/regressions/"
+grep -h '^\[ judged \]' "$logs"/*.log || true
+[ "$status" -eq 0 ] || echo "failing cases: see $logs/*.log and tests/corpus/regressions/ (judged/)"
 exit "$status"
