@@ -127,6 +127,8 @@ std::string EchoReference(const Reading& reading, std::vector<std::string> lines
     for (const std::string& form : {std::string("'$parm01'"), std::string(" $parm01 ")}) {
       const size_t at = line.find(form);
       if (found || at == std::string::npos) continue;
+      // A change may have put a prefix before the quote (N'...'): no reference.
+      if (at > 0 && std::string(" \t,(").find(line[at - 1]) == std::string::npos) break;
       line.replace(at, form.size(), form[0] == ' ' ? " " + literal + " " : literal);
       found = true;
     }
