@@ -214,11 +214,20 @@ TEST_P(Check, NamedSectionsAndColumns) {
                   "Hinweis(e)\n"),
        Section("ZEIT", {"SELECT name FROM customer"}, {"KD_NAME"}) + "TIMEOUT=x\r\n" +
            Section("CP", {"SELECT name FROM customer"}, {"KD_NAME"}) + "CODEPAGE=UTF-8\r\n"},
-      // UNICODE as the tool reads it; on Linux it needs CODEPAGE.
+      // UNICODE as the tool reads it; on Linux it needs CODEPAGE. On
+      // Windows the console gives the code page, and psqlODBC's ANSI build
+      // (the pg data source's) cannot give Unicode.
       {{},
        2,
        std::string("[UNI] Fehler: Abschnitt [UNI]: UNICODE = 'ja' ist weder 0 noch 1\n") +
-           (check_.exeName().ends_with(".exe")
+           (check_.exeName().ends_with(".exe") && backend_.name == "pg"
+                ? "[OHNECP] Fehler: UNICODE=1: jeder Lauf mit Text endet mit 11. Der Treiber "
+                  "psqlodbca.so gibt Text nicht als Unicode heraus; die Unicode-Fassung von "
+                  "psqlODBC verwenden: psqlodbcw (unter Debian eingetragen als 'PostgreSQL "
+                  "Unicode', unter Windows als 'PostgreSQL Unicode(x64)' oder 'PostgreSQL "
+                  "Unicode')\n"
+                  "2 Sektion(en) geprueft, 0 ohne Fehler, 2 mit Fehlern; 2 Fehler, 0 Hinweis(e)\n"
+            : check_.exeName().ends_with(".exe")
                 ? "[OHNECP] in Ordnung: 1 Spalte(n) fuer 1 Feld(er); Schluesselwert: nicht "
                   "verwendet (kein $parm01)\n"
                   "2 Sektion(en) geprueft, 1 ohne Fehler, 1 mit Fehlern; 1 Fehler, 0 Hinweis(e)\n"
