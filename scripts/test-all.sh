@@ -52,19 +52,20 @@ background clang_build "$clang_build/build.log" "${make[@]}" build-clang
 phase "main suite and Windows suite" "${make[@]}" test-main
 finish clang_build
 background dist_build "$dist_build/build.log" "${make[@]}" dist
-# The Wine prefix in which test-dist follows the guides, started beside the
-# sanitized tests (wineboot mostly waits) and removed at the end.
-dist_wine=$dist_build/wine.env
-trap 'tests/windows/wine-prefix.sh stop "$dist_wine"' EXIT
-background dist_wine "$dist_build/wine.log" tests/windows/wine-prefix.sh start "$dist_wine"
 # The script itself, not make test-fuzz: that would configure the clang tree
 # again at the same time as test-sanitize does.
 background fuzz "$clang_build/fuzz.log" env CLANG_BUILD="$clang_build" \
   scripts/fuzz.sh "${FUZZ_TEST_TIME:-30}" "$clang_build/artifacts"
 phase "sanitized tests" "${make[@]}" test-sanitize
+# The Wine prefix in which test-dist follows the guides, started after the
+# sanitized tests (whose login timeouts a booting Wine starves of the CPU)
+# and removed at the end.
+dist_wine=$dist_build/wine.env
+trap 'tests/windows/wine-prefix.sh stop "$dist_wine"' EXIT
+background dist_wine "$dist_build/wine.log" tests/windows/wine-prefix.sh start "$dist_wine"
 finish dist_build
-finish dist_wine
 finish fuzz
+finish dist_wine
 grep '^fuzz_' "$clang_build/fuzz.log" || true
 phase "release files" "${make[@]}" test-dist DIST_WINE_STATE="$dist_wine"
 say "everything $((SECONDS - begin)) s"
