@@ -25,9 +25,12 @@ namespace {
 
 constexpr size_t kMaxNames = 24;
 
+// The letters a to z in one case, up to the first byte above 127: where the
+// code page is not known (here), a name's case is folded no further.
 std::string Cased(std::string_view text, bool upper) {
   std::string cased(text);
   for (char& c : cased) {
+    if (static_cast<unsigned char>(c) >= 0x80) break;
     if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
