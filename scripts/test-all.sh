@@ -60,7 +60,7 @@ phase "sanitized tests" "${make[@]}" test-sanitize
 # The Wine prefix in which test-dist follows the guides, started after the
 # sanitized tests (whose login timeouts a booting Wine starves of the CPU)
 # and removed at the end.
-dist_wine=$dist_build/wine.env
+dist_wine=$PWD/$dist_build/wine.env  # absolute: the guides run in folders of their own
 trap 'tests/windows/wine-prefix.sh stop "$dist_wine"' EXIT
 background dist_wine "$dist_build/wine.log" tests/windows/wine-prefix.sh start "$dist_wine"
 finish dist_build
