@@ -1,5 +1,7 @@
 #include "corpus_case.h"
 
+#include "injection_judge.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <sstream>
@@ -123,6 +125,25 @@ std::string CaseFileName(const CorpusCase& c) {
   char name[64];
   std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
   return c.backend + "-" + name + ".case";
+}
+
+std::string Listing(const CorpusCase& c) {
+  std::string text = c.backend + ":\n";
+  for (size_t i = 0; i < c.lines.size(); ++i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "SQL%03zu=", i + 1);
+    text += "  " + std::string(key) + Shown(c.lines[i]) + "\n";
+  }
+  return text + "  key value " + Shown(c.key) + "\n  reference " + Shown(c.reference) + "\n";
+}
+
+std::uint64_t SeedOf(const std::string& backend, std::uint64_t seed) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (char c : backend) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  return seed ^ hash;
 }
 
 }  // namespace seltobat::test

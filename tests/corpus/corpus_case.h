@@ -4,6 +4,7 @@
 // tests/corpus/regressions/ and replayed by every run.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,11 @@ bool ParseCase(const std::string& text, CorpusCase& c);
 
 // A file name for the case that is the same for the same case.
 std::string CaseFileName(const CorpusCase& c);
+
+// The case as a failure report shows it: data source, lines, key value, reference.
+std::string Listing(const CorpusCase& c);
+
+// The seed of one data source's generator: the run's seed mixed with its name.
+std::uint64_t SeedOf(const std::string& backend, std::uint64_t seed);
 
 }  // namespace seltobat::test

@@ -46,16 +46,6 @@ constexpr size_t kKeysPerStatement = 4;
 constexpr size_t kMostFilesWritten = 100;
 constexpr size_t kMostReported = 25;
 
-std::string Listing(const CorpusCase& c) {
-  std::string text = c.backend + ":\n";
-  for (size_t i = 0; i < c.lines.size(); ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "SQL%03zu=", i + 1);
-    text += "  " + std::string(key) + Shown(c.lines[i]) + "\n";
-  }
-  return text + "  key value " + Shown(c.key) + "\n  reference " + Shown(c.reference) + "\n";
-}
-
 struct Tally {
   size_t statements = 0, cases = 0, same = 0, noRecord = 0, refused = 0, failed = 0, wrong = 0;
   size_t written = 0;
@@ -176,15 +166,6 @@ class CorpusJudge {
   std::string before_;
   std::string last_;
 };
-
-std::uint64_t SeedOf(const std::string& backend, std::uint64_t seed) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (char c : backend) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return seed ^ hash;
-}
 
 // Reports a failing case; generated ones are written as regression cases.
 void Report(const CorpusCase& c, const std::vector<std::string>& problems, const CorpusJudge& judge,

@@ -151,16 +151,6 @@ std::vector<std::string> Lines(const std::string& joined) {
   return lines;
 }
 
-std::string Listing(const CorpusCase& c) {
-  std::string text = c.backend + ":\n";
-  for (size_t i = 0; i < c.lines.size(); ++i) {
-    char key[32];
-    std::snprintf(key, sizeof key, "SQL%03zu=", i + 1);
-    text += "  " + std::string(key) + Shown(c.lines[i]) + "\n";
-  }
-  return text + "  key value " + Shown(c.key) + "\n  reference " + Shown(c.reference) + "\n";
-}
-
 // Connector/ODBC sends the text without the blanks and line breaks at its ends.
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -456,15 +446,6 @@ class Judges {
   std::vector<std::string> kept_;
   std::string before_, canary_, last_;
 };
-
-std::uint64_t SeedOf(const std::string& backend, std::uint64_t seed) {
-  std::uint64_t hash = 1469598103934665603ULL;
-  for (char c : backend) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ULL;
-  }
-  return seed ^ hash;
-}
 
 void Report(const CorpusCase& c, const std::vector<std::string>& problems, Tally& tally,
             bool write) {
