@@ -24,21 +24,13 @@ import unittest
 import zipfile
 from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[2]
+# The release files' names, as the release check knows them.
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from check_dist import ROOT, TARBALL, TOP, ZIP  # noqa: E402
+
 WINE_PREFIX = ROOT / "tests" / "windows" / "wine-prefix.sh"
 WINE_RUN = ROOT / "tests" / "windows" / "wine-run.sh"
 WINE_STATE = None  # set in main
-
-
-def project_version():
-    text = (ROOT / "CMakeLists.txt").read_text()
-    return re.search(r"project\(\s*seltobat\s+VERSION\s+([0-9.]+)", text).group(1)
-
-
-VERSION = project_version()
-ZIP = ROOT / "dist" / f"seltobat-{VERSION}-windows.zip"
-TOP = f"seltobat-{VERSION}-linux-{os.uname().machine}"
-TARBALL = ROOT / "dist" / f"{TOP}.tar.gz"
 
 # The folder the guides unpack into, and the Linux prefix of the README.
 WINDOWS_HOME = "C:\\seltobat"
