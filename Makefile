@@ -8,8 +8,10 @@ MAKEFLAGS += --no-print-directory
 
 all: build
 
+# NO_DEPS=1: the packages are seen to elsewhere (make test installs them
+# beside the first build).
 deps:
-	@scripts/install-deps.sh
+	@[ -n "$(NO_DEPS)" ] || scripts/install-deps.sh
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -25,7 +27,8 @@ check: deps
 # Every build and every suite, phase by phase with the time of each
 # (scripts/test-all.sh). Further suites may add themselves as prerequisites.
 test:
-	@MAKE="$(MAKE)" FUZZ_TEST_TIME=$(FUZZ_TEST_TIME) scripts/test-all.sh
+	@MAKE="$(MAKE)" FUZZ_TEST_TIME=$(FUZZ_TEST_TIME) CLANG_PACKAGES="$(CLANG_PACKAGES)" \
+	  scripts/test-all.sh
 
 # Most tests wait on a database, not on a core: ctest runs more at once than
 # there are cores; tests that keep a core busy say so (PROCESSORS).
@@ -89,8 +92,9 @@ FUZZ_TIME ?= 60
 FUZZ_TEST_TIME ?= 30
 .PHONY: build-clang test-sanitize test-fuzz fuzz
 
+CLANG_PACKAGES = clang-14 libclang-rt-14-dev
 build-clang: deps
-	@scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	@scripts/install-deps.sh $(CLANG_PACKAGES)
 	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)

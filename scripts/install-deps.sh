@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need,
 # and only when one of them is missing.
+#   scripts/install-deps.sh [PACKAGE...]    those and the further ones named
+#   scripts/install-deps.sh --compile       only what compiling the native tree needs
+# (make test installs the rest beside the first build: most of the time an
+# install takes is unpacking servers, Wine and compilers, not the cores.)
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  googletest libgtest-dev
-  unixodbc unixodbc-dev odbcinst
-  libsqliteodbc sqlite3
-  odbc-postgresql postgresql
-  odbc-mariadb mariadb-server mariadb-client
-  "$@"
-)
+compile=(cmake g++ make pkg-config googletest libgtest-dev unixodbc-dev)
+if [ "${1:-}" = --compile ]; then
+  packages=("${compile[@]}")
+else
+  packages=(
+    "${compile[@]}"
+    unixodbc odbcinst
+    libsqliteodbc sqlite3
+    odbc-postgresql postgresql
+    odbc-mariadb mariadb-server mariadb-client
+    "$@"
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,4 +35,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

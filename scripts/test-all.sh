@@ -14,15 +14,23 @@ begin=$SECONDS
 
 say() { echo "make test: $*"; }
 
+# The whole machine's CPU seconds so far (servers and Wine included), for
+# the CPU time of each phase: on two cores, make test's time is mostly the
+# sum of its CPU time over two.
+hz=$(getconf CLK_TCK)
+cpu() { awk -v hz="$hz" '/^cpu / {print int(($2 + $3 + $4 + $7 + $8) / hz)}' /proc/stat; }
+cpu_begin=$(cpu)
+
 # NAME COMMAND...: runs it and prints its time; a failure ends make test.
 phase() {
-  local name=$1 start=$SECONDS
+  local name=$1 start=$SECONDS cpu_start
+  cpu_start=$(cpu)
   shift
   if ! "$@"; then
     say "$name FAILED after $((SECONDS - start)) s" >&2
     exit 1
   fi
-  say "$name $((SECONDS - start)) s"
+  say "$name $((SECONDS - start)) s (CPU $(($(cpu) - cpu_start)) s)"
 }
 
 # NAME LOG COMMAND...: starts it in the background, its output into LOG.
@@ -43,10 +51,15 @@ finish() {
     say "$name FAILED after $((SECONDS - start)) s" >&2
     exit 1
   fi
-  say "$name (beside the suites) $((SECONDS - start)) s"
+  say "$name (in the background) $((SECONDS - start)) s"
 }
 
-phase "native build" "${make[@]}" build
+# Only what compiling needs comes first; servers, Wine, the cross compilers
+# and clang are unpacked beside the native build.
+phase "packages for compiling" scripts/install-deps.sh --compile
+background packages "${BUILD:-build}/packages.log" scripts/install-windows-deps.sh ${CLANG_PACKAGES:-}
+phase "native build" "${make[@]}" build NO_DEPS=1
+finish packages
 phase "Windows builds" "${make[@]}" windows
 background clang_build "$clang_build/build.log" "${make[@]}" build-clang
 phase "main suite and Windows suite" "${make[@]}" test-main
@@ -68,4 +81,4 @@ finish fuzz
 finish dist_wine
 grep '^fuzz_' "$clang_build/fuzz.log" || true
 phase "release files" "${make[@]}" test-dist DIST_WINE_STATE="$dist_wine"
-say "everything $((SECONDS - begin)) s"
+say "everything $((SECONDS - begin)) s (CPU $(($(cpu) - cpu_begin)) s)"
