@@ -67,10 +67,12 @@ windows:
 	@scripts/install-windows-deps.sh
 	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
 	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
-	@cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS)
+	@# Both at once: each is a few large files in a chain, which alone keeps
+	@# the cores busy only part of the time.
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) & x64=$$!; \
+	  cmake --build $(WINDOWS_X86_BUILD) -j $(JOBS); x86=$$?; wait $$x64 && exit $$x86
 
 # The test programs of the main tree run the 64-bit .exe under Wine (labels
 # windows; make test runs them with the rest). Both .exe are also checked
@@ -95,7 +97,9 @@ FUZZ_TEST_TIME ?= 30
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev
 build-clang: deps
 	@scripts/install-deps.sh $(CLANG_PACKAGES)
+	@# Line tables are all that the sanitizers' reports read, and much less to build.
 	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
 	  -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
