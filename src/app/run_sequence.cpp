@@ -25,9 +25,9 @@ namespace seltobat {
 namespace {
 
 std::string StatementOverdue(const RunState& state) {
-  return "Exception bei Datenbank\n" + state.SqlStatement + "\n" +
-         odbc::RanTooLongLine(state.StatementTimeout) +
-         "; der Treiber hat das Warten nicht beendet\n\n";
+  return DatabaseReport({}, state.SqlStatement + "\n" +
+                                odbc::RanTooLongLine(state.StatementTimeout) +
+                                "; der Treiber hat das Warten nicht beendet\n");
 }
 
 }  // namespace

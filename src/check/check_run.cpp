@@ -126,8 +126,7 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
 // section and every section after it wait for a new session.
 int SessionLockSeconds(const Database& database, const IniFile& ini,
                        const std::vector<std::pair<std::string, bool>>& checks, int checkSeconds) {
-  const odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-  SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+  const odbc::Handle env = odbc::Environment();
   if (DriverOfDataSource(env.get(), database.Settings().dsn) != Driver::kSqliteOdbc) {
     return checkSeconds;
   }

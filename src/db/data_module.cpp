@@ -92,10 +92,7 @@ void Database::Open() {
   const std::string& user = settings.user;
   const std::string& password = settings.password;
   try {
-    odbc::Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
-    odbc::Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION,
-                              reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0),
-                env, "SQLSetEnvAttr", password);
+    odbc::Handle env = odbc::Environment();
     odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
 
     // The engine settings that ODBC knows: autocommit and the open mode.
@@ -164,7 +161,7 @@ std::optional<DatabaseError> Database::Disconnect() {
           odbc::Failure(rc, SQL_HANDLE_DBC, dbc_->get(), "SQLDisconnect", Secret());
       const std::string text = error.what();
       failure.emplace(text, error.sqlstate(), kStatusUnexpected,
-                      "Exception bei Datenbank Disconnect\n" + text + "\n\n");
+                      DatabaseReport("Disconnect", text + "\n"));
     }
   }
   dbc_.reset();
@@ -195,6 +192,11 @@ void Query::Close() {
   onRecord_ = false;
   columns_ = 0;
   record_.clear();
+}
+
+SQLHSTMT Query::handle() const {
+  if (!stmt_) throw DatabaseError("Die Anweisung ist nicht vorbereitet", "HY010");
+  return stmt_->get();
 }
 
 void Query::Unprepare() {

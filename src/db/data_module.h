@@ -82,7 +82,7 @@ class ConnectError : public DatabaseError {
  public:
   ConnectError(const std::string& message, std::string sqlstate)
       : DatabaseError(message, std::move(sqlstate), kStatusConnectFailed,
-                      "Exception bei Datenbank Connect\n" + message + "\n\n") {}
+                      DatabaseReport("Connect", message + "\n")) {}
 };
 
 // A column asked for by a position that the current result does not have.
@@ -115,6 +115,10 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
+  // The markers as the driver counted them at Prepare; empty when it cannot say.
+  std::optional<int> Markers() const { return markers_; }
+  // The prepared statement's handle, for asking the driver about it.
+  SQLHSTMT handle() const;
   // Executes and stands on the first result with columns; a statement that
   // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
   // once the statement has used up the connection's StatementTimeout says so

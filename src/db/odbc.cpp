@@ -4,6 +4,17 @@
 
 #include "db/connection_string.h"
 
+namespace seltobat {
+
+std::string DatabaseReport(std::string_view operation, std::string_view lines) {
+  std::string report = "Exception bei Datenbank";
+  if (!operation.empty()) report.append(" ").append(operation);
+  report.append("\n").append(lines).append("\n");
+  return report;
+}
+
+}  // namespace seltobat
+
 namespace seltobat::odbc {
 namespace {
 
@@ -49,6 +60,14 @@ Handle& Handle::operator=(Handle&& other) noexcept {
     handle_ = std::exchange(other.handle_, nullptr);
   }
   return *this;
+}
+
+Handle Environment() {
+  Handle env(SQL_HANDLE_ENV, SQL_NULL_HANDLE);
+  Check(SQLSetEnvAttr(env.get(), SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3),
+                      0),
+        env, "SQLSetEnvAttr");
+  return env;
 }
 
 std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstate) {

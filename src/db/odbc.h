@@ -14,15 +14,19 @@
 
 namespace seltobat {
 
+// The console's report of a database failure, built here only: "Exception bei
+// Datenbank", the operation that failed where one is named, the lines that
+// say what failed (each ending in a line feed), a blank line.
+std::string DatabaseReport(std::string_view operation, std::string_view lines);
+
 // An error that the database or the driver reported. what() is its own text:
 // every diagnostic record as "[SQLSTATE] message", one per line.
 class DatabaseError : public RunError {
  public:
   DatabaseError(const std::string& message, std::string sqlstate, int status = kStatusUnexpected,
                 std::string report = {})
-      : RunError(
-            status, message,
-            report.empty() ? "Exception bei Datenbank\n" + message + "\n\n" : std::move(report)),
+      : RunError(status, message,
+                 report.empty() ? DatabaseReport({}, message + "\n") : std::move(report)),
         sqlstate_(std::move(sqlstate)) {}
   const std::string& sqlstate() const noexcept { return sqlstate_; }
 
@@ -49,6 +53,9 @@ class Handle {
   SQLSMALLINT type_;
   SQLHANDLE handle_ = nullptr;
 };
+
+// An environment for ODBC 3 behaviour: the one way the programs set one up.
+Handle Environment();
 
 // Every diagnostic record of a handle; the first SQLSTATE goes to sqlstate.
 std::string Diagnostics(SQLSMALLINT type, SQLHANDLE handle, std::string* sqlstate = nullptr);

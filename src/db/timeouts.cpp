@@ -80,9 +80,10 @@ void BoundNextCall(SQLHDBC dbc, SQLHSTMT stmt, StatementBound bound,
 }
 
 std::string ConnectOverdueReport(int loginSeconds) {
-  return "Exception bei Datenbank Connect\nKeine Antwort der Datenbank innerhalb von " +
-         std::to_string(loginSeconds) +
-         " Sekunden (LOGINTIMEOUT); der Treiber hat das Warten nicht beendet\n\n";
+  return DatabaseReport("Connect", "Keine Antwort der Datenbank innerhalb von " +
+                                       std::to_string(loginSeconds) +
+                                       " Sekunden (LOGINTIMEOUT); der Treiber hat das Warten "
+                                       "nicht beendet\n");
 }
 
 std::string RanTooLongLine(int seconds) {
