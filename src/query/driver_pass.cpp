@@ -27,6 +27,34 @@ std::string Character(char c) {
   return std::string(1, c);
 }
 
+bool IsComment(TokenKind kind) {
+  return kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment;
+}
+
+// Whether the pass reads several statements: a ";" in code with more after it.
+bool SeveralStatements(const std::vector<unsigned char>& kinds, std::string_view sql) {
+  const size_t last = sql.find_last_not_of(" \t\r\n\f;");
+  for (size_t i = 0; i < sql.size() && last != std::string_view::npos && i < last; ++i) {
+    if (sql[i] == ';' && KindOf(kinds[i]) == TokenKind::kCode) return true;
+  }
+  return false;
+}
+
+// Whether the key value's place lies inside one comment of the pass: text
+// put there would be part of it (a line comment takes what stands at its end).
+bool InComment(const SqlReader& pass, const WrittenKey& keyed) {
+  LexState state;
+  for (size_t pos = 0; pos < keyed.sql.size();) {
+    const SqlToken token = NextToken(pass, keyed.sql, pos, state);
+    if (token.begin >= keyed.begin) return false;
+    if (token.end >= keyed.end && IsComment(token.kind)) {
+      return token.end > keyed.end || token.kind == TokenKind::kLineComment;
+    }
+    pos = token.end;
+  }
+  return false;
+}
+
 // Whether the pass acts on the byte at i where it reads it as code.
 bool ActsOn(const SqlReader& pass, std::string_view sql, size_t i) {
   if (pass.actsOn.find(sql[i]) != std::string_view::npos) return true;
@@ -81,19 +109,6 @@ std::string StatementRefusal(const SqlReader& pass, std::string_view sql, size_t
          "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren)";
 }
 
-bool IsComment(TokenKind kind) {
-  return kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment;
-}
-
-// Whether the pass reads several statements: a ";" in code with more after it.
-bool SeveralStatements(const std::vector<unsigned char>& kinds, std::string_view sql) {
-  const size_t last = sql.find_last_not_of(" \t\r\n\f;");
-  for (size_t i = 0; i < sql.size() && last != std::string_view::npos && i < last; ++i) {
-    if (sql[i] == ';' && KindOf(kinds[i]) == TokenKind::kCode) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<SqlReader>& passes,
@@ -119,6 +134,19 @@ std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<Sq
                                 "er sendet mehrere Anweisungen ohne ihre Kommentare und entfernt "
                                 "so Text, den die Datenbank als Teil der Anweisung liest");
       }
+    }
+  }
+  return {};
+}
+
+std::string DriverDropsKeyRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed) {
+  for (const SqlReader& pass : passes) {
+    if (!pass.blanksCommentsOfSeveral) continue;
+    const std::vector<unsigned char> kinds = ByteKinds(pass, keyed.sql);
+    if (SeveralStatements(kinds, keyed.sql) && InComment(pass, keyed)) {
+      return Refusal(pass,
+                     "er sendet mehrere Anweisungen ohne ihre Kommentare und naehme so die "
+                     "Stelle des Schluesselwerts mit dem Kommentar weg, in dem sie steht");
     }
   }
   return {};

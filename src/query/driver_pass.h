@@ -27,6 +27,12 @@ struct WrittenKey {
 std::string DriverPassRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed,
                               const WrittenKey& neutral);
 
+// Why a driver's pass would take the key value's place away with the comment
+// it stands in (German, for the report): what arrives would not be what was
+// sent, whatever the key value, numbers and the empty one included. Empty
+// where no pass does.
+std::string DriverDropsKeyRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed);
+
 // Why a driver's pass would change the statement's own text where the engine
 // reads it otherwise (German, for the report): a character that it acts on
 // where the engine reads a literal, a name or a comment. Empty where none does.

@@ -200,7 +200,13 @@ const char kEarlierStatement[] =
 KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
                                const Dialect& dialect) {
   Placed placed = PlaceForEngine(statement, at, key, dialect);
-  if (!placed.keyed.refusal.empty() || key.empty()) return std::move(placed.keyed);
+  if (!placed.keyed.refusal.empty()) return std::move(placed.keyed);
+  if (std::string dropped = DriverDropsKeyRefusal(DriverReaders(dialect),
+                                                  {placed.keyed.sql, placed.begin, placed.end});
+      !dropped.empty()) {
+    return Refused(statement, std::move(dropped));
+  }
+  if (key.empty()) return std::move(placed.keyed);
   const bool number = IsPlainNumber(key);
   // A number in a comment of the engine's means nothing, whatever a driver does with it.
   if (number && placed.place == Place::kComment) return std::move(placed.keyed);

@@ -438,5 +438,24 @@ TEST(UnknownCharacterSet, DashBeforeAHighByteRefusesEveryKeyNamingTheLine) {
             " SELECT a FROM t --\xa0x WHERE k = 'a' ");
 }
 
+// Connector/ODBC sends several statements one by one without their comments:
+// a key value in such a comment would not arrive as it was sent.
+TEST(DriverPassOfSeveral, KeyValueInACommentThatTheDriverRemovesIsRefused) {
+  const Dialect dialect = EngineDialect("maria");
+  for (const std::string first : {" SELECT 1; SELECT", " SELECT"}) {
+    const std::string statement = first + " a FROM t WHERE -- k $parm01 AND x = 1 ";
+    const std::vector<size_t> lineEnds = {statement.find(" AND"), statement.size() - 1};
+    for (const std::string key : {"7", ""}) {
+      const KeyedStatement sent = StatementToSend(statement, lineEnds, key, dialect);
+      const bool several = first.find(';') != std::string::npos;
+      EXPECT_EQ(sent.refusal.find("ohne ihre Kommentare und naehme") != std::string::npos, several)
+          << statement << " key '" << key << "': " << sent.refusal;
+      if (!several) {
+        EXPECT_EQ(sent.refusal, "") << statement;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace seltobat
