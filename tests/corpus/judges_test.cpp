@@ -292,6 +292,12 @@ class Judges {
         // never reached the server (the driver sent the statements before
         // it, or left out what it took for a comment).
         ++tally.notArrived;
+      } else if (arrived0.empty() && cases[i].key.empty() && !arrived.empty()) {
+        // The neutral key value made a statement that the server refused
+        // before its log (a syntax error), and an empty key value has no
+        // bytes for the driver to change: what changed is the author's text
+        // as it stands (psqlODBC drops a "}" it reads as code).
+        ++tally.authorChanged;
       } else if (arrived0.empty()) {
         problems[i].push_back(
             "the driver changed what the tool sent, and the statement with "
