@@ -21,7 +21,7 @@ trap '"$here/../env/testenv.sh" stop "$envdir"' EXIT
 
 # The data sources as the program lists them: "  Statements/NAME  # ...".
 sources=$("$program" --gtest_list_tests --gtest_filter='*Statements/*' |
-  sed -n 's/^  Statements\/\([a-z_]*\).*/\1/p')
+  sed -n 's/^  Statements\/\([a-z0-9_]*\).*/\1/p')
 echo "generated corpus: seed $seed, $seconds s on each of $(echo $sources | wc -w) data sources"
 pids=()
 for source in $sources; do
@@ -41,6 +41,11 @@ if [ -x "$judges" ]; then
 fi
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+# A data source whose filter selected nothing has not been tried at all.
+if empty=$(grep -l 'Running 0 tests' "$logs"/*.log); then
+  echo "no case ran in: $empty" >&2
+  status=1
+fi
 grep -h '^\[ generated \]' "$logs"/*.log || true
 grep -h '^\[ judged \]' "$logs"/*.log || true
 [ "$status" -eq 0 ] || echo "failing cases: see $logs/*.log and tests/corpus/regressions/ (judged/)"
