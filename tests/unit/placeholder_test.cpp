@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "query/placeholder.h"
-#include "query/statement_to_send.h"
+#include "sql/placeholder.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

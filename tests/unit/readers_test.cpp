@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "query/dialect.h"
-#include "query/earlier_statements.h"
-#include "query/readers.h"
-#include "query/sql_lexer.h"
-#include "query/statement_to_send.h"
+#include "sql/dialect.h"
+#include "sql/earlier_statements.h"
+#include "sql/readers.h"
+#include "sql/sql_lexer.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

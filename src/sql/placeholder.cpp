@@ -1,11 +1,11 @@
-#include "query/placeholder.h"
+#include "sql/placeholder.h"
 
 #include "common/text.h"
-#include "query/cautious_reading.h"
-#include "query/driver_pass.h"
-#include "query/earlier_statements.h"
-#include "query/key_place.h"
-#include "query/readers.h"
+#include "sql/cautious_reading.h"
+#include "sql/driver_pass.h"
+#include "sql/earlier_statements.h"
+#include "sql/key_place.h"
+#include "sql/readers.h"
 
 namespace seltobat {
 namespace {
