@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "sql/dialect.h"
+#include "sql/engine.h"
 #include "sql/placeholder.h"
 #include "sql/statement_to_send.h"
 

@@ -9,6 +9,7 @@
 
 #include "sql/dialect.h"
 #include "sql/earlier_statements.h"
+#include "sql/engine.h"
 #include "sql/readers.h"
 #include "sql/sql_lexer.h"
 #include "sql/statement_to_send.h"
