@@ -230,7 +230,11 @@ std::string PlaceholderProblem(std::string_view statement) {
   const std::string lower = LowerAscii(statement);
   for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
     if (at == placeholder) continue;
-    return "'" + std::string(statement.substr(at, kPlaceholder.size())) +
+    // Appended piece by piece: GCC 12 warns of an overlap that cannot be
+    // (-Wrestrict) for "'" + std::string(...) here.
+    std::string problem = "'";
+    problem += statement.substr(at, kPlaceholder.size());
+    return problem +
            "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben";
   }
   return {};
