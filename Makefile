@@ -21,7 +21,7 @@ build: deps
 # SQLite cases of the other suites, with no server started.
 check: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target seltobat unit_tests db_tests e2e_tests corpus_tests
+	@cmake --build $(BUILD) -j $(JOBS) --target seltobat sql_tests unit_tests db_tests e2e_tests corpus_tests
 	@scripts/check.sh $(BUILD)
 
 # Every build and every suite, phase by phase with the time of each

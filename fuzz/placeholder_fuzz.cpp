@@ -19,7 +19,7 @@
 
 #include "check.h"
 #include "dialect_readers.h"
-#include "query/placeholder.h"
+#include "sql/placeholder.h"
 #include "sql_contexts.h"
 
 using seltobat::fuzz::ByteContext;

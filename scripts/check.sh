@@ -29,6 +29,7 @@ run() {  # NAME PROGRAM [ARGS...]
 }
 
 tests=$build/tests
+run sql "$tests/sql_tests"
 run unit "$tests/unit_tests"
 run db "$tests/db_tests" '--gtest_filter=*/sqlite:DataModule.*'
 run e2e "$tests/e2e_tests" '--gtest_filter=*/sqlite:*_sqlite:*BadCredentials*'

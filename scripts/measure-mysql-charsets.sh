@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures how the MariaDB server of the test environment reads the bytes
 # 0x80 to 0xFF in each character set it takes as character_set_client, and
-# prints the rows of the table in src/query/mysql_charsets.cpp on standard
+# prints the rows of the table in src/sql/mysql_charsets.cpp on standard
 # output; the sets it refuses go to standard error.
 #   scripts/measure-mysql-charsets.sh [DIR]
 # DIR: a test environment that is running already (testenv.sh start DIR);

@@ -1,6 +1,6 @@
 /* Asks a MariaDB server, over ODBC, how its lexer reads the bytes 0x80 to 0xFF
    in each character set it takes as character_set_client, and prints the
-   table of src/query/mysql_charsets.cpp. Built and run by
+   table of src/sql/mysql_charsets.cpp. Built and run by
    scripts/measure-mysql-charsets.sh, which passes the connection string.
      measure_mysql_charsets "DSN=...;UID=...;PWD=..."  */
 #include <sql.h>

@@ -28,10 +28,11 @@
 #include "platform/deadline.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
-#include "query/dialect.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
+#include "query/learn_dialect.h"
 #include "query/query_file.h"
+#include "sql/dialect.h"
 
 namespace seltobat {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "common/text.h"
-#include "query/get_ini_values.h"
 #include "query/ini_file.h"
+#include "sql/key_name.h"
 
 namespace seltobat {
 namespace {

@@ -12,14 +12,15 @@
 #include "output/reader_code_page.h"
 #include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
-#include "query/earlier_statements.h"
 #include "query/get_field_values.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
-#include "query/line_comments.h"
-#include "query/placeholder.h"
-#include "query/readers.h"
-#include "query/statement_to_send.h"
+#include "sql/earlier_statements.h"
+#include "sql/key_name.h"
+#include "sql/line_comments.h"
+#include "sql/placeholder.h"
+#include "sql/readers.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

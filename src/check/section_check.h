@@ -8,8 +8,8 @@
 #include "db/data_module.h"
 #include "db/describe.h"
 #include "db/statement_watch.h"
-#include "query/dialect.h"
 #include "query/ini_file.h"
+#include "sql/dialect.h"
 
 namespace seltobat {
 

@@ -7,38 +7,23 @@
 namespace seltobat {
 namespace {
 
-// The known drivers: the beginnings of their library names, and the libraries
-// whose describing of a prepared statement was measured not to run it, with
-// every option of theirs that could matter (psqlODBC with and without
-// server-side prepare and its own parser, Connector/ODBC with client-side
-// prepare and multiple statements, SQLite ODBC with and without its step
-// API): a table that was to be dropped stayed, no row was inserted.
-struct DriverRow {
-  Driver driver;
-  std::vector<std::string_view> prefixes;
-  std::vector<std::string_view> describing;
-  int describingFromMajor;  // the lowest version measured
+// The driver libraries whose describing of a prepared statement was measured
+// not to run it, with every option of theirs that could matter (psqlODBC with
+// and without server-side prepare and its own parser, Connector/ODBC with
+// client-side prepare and multiple statements, SQLite ODBC with and without
+// its step API): a table that was to be dropped stayed, no row was inserted.
+struct DescribingRow {
+  std::vector<std::string_view> libraries;
+  int fromMajor;  // the lowest version measured
 };
 
-const std::vector<DriverRow>& DriverTable() {
-  static const std::vector<DriverRow> rows = {
-      {Driver::kSqliteOdbc,
-       {"libsqlite3odbc", "sqlite3odbc"},
-       {"sqlite3odbc.so", "libsqlite3odbc.so", "sqlite3odbc.dll"},
-       0},
-      {Driver::kPsqlOdbc,
-       {"psqlodbc"},
-       {"psqlodbca.so", "psqlodbcw.so", "psqlodbc30a.dll", "psqlodbc35w.dll"},
-       13},
-      {Driver::kMariaDbOdbc, {"libmaodbc.", "maodbc."}, {"libmaodbc.so", "maodbc.dll"}, 3},
+const std::vector<DescribingRow>& DescribingTable() {
+  static const std::vector<DescribingRow> rows = {
+      {{"sqlite3odbc.so", "libsqlite3odbc.so", "sqlite3odbc.dll"}, 0},
+      {{"psqlodbca.so", "psqlodbcw.so", "psqlodbc30a.dll", "psqlodbc35w.dll"}, 13},
+      {{"libmaodbc.so", "maodbc.dll"}, 3},
   };
   return rows;
-}
-
-// The library's file name, lower case, without its folder.
-std::string FileName(std::string_view path) {
-  const size_t slash = path.find_last_of("/\\:");
-  return LowerAscii(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 // The text of an ODBC character buffer up to its terminating zero.
@@ -85,29 +70,6 @@ std::string DriverLibrary(SQLHENV env, const std::string& description) {
 
 }  // namespace
 
-Engine EngineOf(std::string_view dbmsName) {
-  const std::string name = LowerAscii(dbmsName);
-  if (name.starts_with("postgresql")) return Engine::kPostgres;
-  if (name.starts_with("mariadb") || name.starts_with("mysql")) return Engine::kMysql;
-  if (name.starts_with("sqlite")) return Engine::kSqlite;
-  return Engine::kUnknown;
-}
-
-Driver DriverOf(std::string_view driverFile) {
-  const std::string name = FileName(driverFile);
-  for (const DriverRow& row : DriverTable()) {
-    for (std::string_view prefix : row.prefixes) {
-      if (name.starts_with(prefix)) return row.driver;
-    }
-  }
-  return Driver::kUnknown;
-}
-
-bool IsMariaDb(std::string_view dbmsName, std::string_view dbmsVersion) {
-  return LowerAscii(dbmsName).starts_with("mariadb") ||
-         LowerAscii(dbmsVersion).find("mariadb") != std::string::npos;
-}
-
 Driver DriverOfDataSource(SQLHENV env, const std::string& dsn) {
   const std::string description = DriverDescription(env, dsn);
   if (description.empty()) return Driver::kUnknown;
@@ -138,12 +100,12 @@ ConnectedDriver AskDriver(SQLHDBC dbc) {
 }
 
 bool DescribesWithoutRunning(const ConnectedDriver& driver, std::string& reason) {
-  const std::string library = FileName(driver.driverName);
+  const std::string library = DriverFileName(driver.driverName);
   const std::string_view version = driver.driverVersion;
   const Digits major = LeadingDigits(version);
-  for (const DriverRow& row : DriverTable()) {
-    for (std::string_view measured : row.describing) {
-      if (library == measured && static_cast<int>(major.value) >= row.describingFromMajor) {
+  for (const DescribingRow& row : DescribingTable()) {
+    for (std::string_view measured : row.libraries) {
+      if (library == measured && static_cast<int>(major.value) >= row.fromMajor) {
         return true;
       }
     }

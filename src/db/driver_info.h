@@ -10,24 +10,9 @@
 #include <string_view>
 
 #include "db/odbc.h"
+#include "sql/engine.h"
 
 namespace seltobat {
-
-// The engines whose reading of a statement the tool knows.
-enum class Engine { kUnknown, kSqlite, kPostgres, kMysql };
-
-// The drivers the tool knows, by the file name of the driver library (which
-// the vendor fixes, unlike the name it is listed under).
-enum class Driver { kUnknown, kSqliteOdbc, kPsqlOdbc, kMariaDbOdbc };
-
-// The engine of a SQL_DBMS_NAME ("PostgreSQL", "MariaDB", "SQLite", ...).
-Engine EngineOf(std::string_view dbmsName);
-
-// The driver of a library's file name, with or without its folder.
-Driver DriverOf(std::string_view driverFile);
-
-// Whether a MySQL-speaking engine is MariaDB, by its name or version text.
-bool IsMariaDb(std::string_view dbmsName, std::string_view dbmsVersion);
 
 // Before connecting: the driver of a data source as the driver manager lists
 // it; kUnknown when the data source or its driver's library is not listed.

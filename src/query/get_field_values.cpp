@@ -5,8 +5,8 @@
 
 #include "common/text.h"
 #include "db/driver_info.h"
-#include "query/get_ini_values.h"
 #include "query/statement_report.h"
+#include "sql/key_name.h"
 
 namespace seltobat {
 namespace {

@@ -1,7 +1,6 @@
 #include "query/get_ini_values.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "platform/platform.h"
 #include "query/ini_file.h"
 #include "query/query_file.h"
+#include "sql/key_name.h"
 
 namespace seltobat {
 namespace {
@@ -77,12 +77,6 @@ void ReadFieldList(const IniFile& ini, const std::string& section, const char* p
 }
 
 }  // namespace
-
-std::string KeyName(const char* prefix, int width, int index) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%s%0*d", prefix, width, index);
-  return key;
-}
 
 std::string QueryFilePath(const std::string& executablePath, const std::string& dbSys) {
   size_t last = executablePath.find_last_of(".\\:/");

@@ -13,10 +13,6 @@ namespace seltobat {
 // its extension replaced by "." + dbSys + ".INI".
 std::string QueryFilePath(const std::string& executablePath, const std::string& dbSys);
 
-// A numbered key of a query definition: prefix and index padded with zeros to
-// width ("SQL", 3, 7 gives SQL007; "FTYP", 2, 12 gives FTYP12).
-std::string KeyName(const char* prefix, int width, int index);
-
 // The section of the query definition file that holds the connection's
 // settings (LOGINTIMEOUT), apart from the query sections.
 inline constexpr char kConnectionSection[] = "VERBINDUNG";

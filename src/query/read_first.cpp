@@ -4,10 +4,11 @@
 #include "common/exit_status.h"
 #include "common/text.h"
 #include "platform/platform.h"
-#include "query/dialect.h"
 #include "query/get_field_values.h"
+#include "query/learn_dialect.h"
 #include "query/statement_report.h"
-#include "query/statement_to_send.h"
+#include "sql/dialect.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

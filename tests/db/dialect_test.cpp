@@ -7,7 +7,8 @@
 #include "db/data_module.h"
 #include "db/driver_info.h"
 #include "db/server_info.h"
-#include "query/dialect.h"
+#include "query/learn_dialect.h"
+#include "sql/dialect.h"
 #include "testenv.h"
 
 namespace seltobat {

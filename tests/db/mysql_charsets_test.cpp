@@ -13,7 +13,7 @@
 #include "db/data_module.h"
 #include "db/odbc.h"
 #include "db/server_info.h"
-#include "query/mysql_charsets.h"
+#include "sql/mysql_charsets.h"
 #include "testenv.h"
 
 namespace seltobat {

@@ -1,4 +1,4 @@
-#include "query/line_comments.h"
+#include "sql/line_comments.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "query/driver_pass.h"
+#include "sql/driver_pass.h"
 
 namespace seltobat {
 namespace {

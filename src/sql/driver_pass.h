@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "query/sql_lexer.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "query/dialect.h"
+#include "sql/dialect.h"
 
 namespace seltobat {
 

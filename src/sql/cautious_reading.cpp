@@ -1,11 +1,11 @@
-#include "query/cautious_reading.h"
+#include "sql/cautious_reading.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "query/readers.h"
-#include "query/sql_lexer.h"
+#include "sql/readers.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 namespace {

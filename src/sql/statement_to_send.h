@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "query/dialect.h"
-#include "query/placeholder.h"
+#include "sql/dialect.h"
+#include "sql/placeholder.h"
 
 namespace seltobat {
 

@@ -1,4 +1,4 @@
-#include "query/mysql_charsets.h"
+#include "sql/mysql_charsets.h"
 
 #include "common/text.h"
 

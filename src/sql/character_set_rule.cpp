@@ -1,11 +1,11 @@
-#include "query/character_set_rule.h"
+#include "sql/character_set_rule.h"
 
 #include <algorithm>
 
-#include "query/get_ini_values.h"
-#include "query/placeholder.h"
-#include "query/readers.h"
-#include "query/sql_lexer.h"
+#include "sql/key_name.h"
+#include "sql/placeholder.h"
+#include "sql/readers.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 namespace {

@@ -1,4 +1,4 @@
-#include "query/readers.h"
+#include "sql/readers.h"
 
 namespace seltobat {
 namespace {

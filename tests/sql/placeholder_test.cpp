@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "query/placeholder.h"
-#include "query/statement_to_send.h"
+#include "sql/dialect.h"
+#include "sql/engine.h"
+#include "sql/placeholder.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "query/dialect.h"
+#include "sql/dialect.h"
 
 namespace seltobat {
 

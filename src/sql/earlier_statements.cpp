@@ -1,4 +1,4 @@
-#include "query/earlier_statements.h"
+#include "sql/earlier_statements.h"
 
 #include <string>
 

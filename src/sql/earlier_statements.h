@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "query/sql_lexer.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 

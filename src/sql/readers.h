@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "query/dialect.h"
-#include "query/sql_lexer.h"
+#include "sql/dialect.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 

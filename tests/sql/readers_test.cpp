@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "query/dialect.h"
-#include "query/earlier_statements.h"
-#include "query/readers.h"
-#include "query/sql_lexer.h"
-#include "query/statement_to_send.h"
+#include "sql/dialect.h"
+#include "sql/earlier_statements.h"
+#include "sql/engine.h"
+#include "sql/readers.h"
+#include "sql/sql_lexer.h"
+#include "sql/statement_to_send.h"
 
 namespace seltobat {
 namespace {

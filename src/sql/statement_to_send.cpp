@@ -1,10 +1,10 @@
-#include "query/statement_to_send.h"
+#include "sql/statement_to_send.h"
 
-#include "query/character_set_rule.h"
-#include "query/driver_pass.h"
-#include "query/get_ini_values.h"
-#include "query/line_comments.h"
-#include "query/readers.h"
+#include "sql/character_set_rule.h"
+#include "sql/driver_pass.h"
+#include "sql/key_name.h"
+#include "sql/line_comments.h"
+#include "sql/readers.h"
 
 namespace seltobat {
 namespace {

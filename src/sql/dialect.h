@@ -1,6 +1,6 @@
 // How the connected database reads literals, quoted names and comments: the
 // engine by the name its driver gives, and the settings that change its
-// reading, asked from the server once per run.
+// reading, as the server gives them: the steps ask it once per run.
 #pragma once
 
 #include <array>
@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/data_module.h"
-#include "db/driver_info.h"
+#include "sql/engine.h"
 
 namespace seltobat {
 
@@ -69,18 +68,8 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
 // tool knows of its bytes; the engine must be set.
 void SetClientCharset(Dialect& dialect, const std::optional<std::string>& charset);
 
-// What the open connection's driver says of itself and its engine, without
-// asking the server: the settings are not read yet.
-Dialect ConnectedDialect(const Database& database);
-
-// The settings, in one question to the server (none for SQLite).
-void ReadSettings(const Database& database, Dialect& dialect);
-
 // The dialect under every setting that the engine allows, the one in force
 // among them; just the dialect itself once its settings were read.
 std::vector<Dialect> SettingVariants(const Dialect& dialect);
-
-// Asks the open connection: ConnectedDialect and ReadSettings.
-Dialect LearnDialect(const Database& database);
 
 }  // namespace seltobat

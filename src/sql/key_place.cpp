@@ -1,7 +1,7 @@
-#include "query/key_place.h"
+#include "sql/key_place.h"
 
-#include "query/readers.h"
-#include "query/sql_lexer.h"
+#include "sql/readers.h"
+#include "sql/sql_lexer.h"
 
 namespace seltobat {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "query/mysql_charsets.h"
+#include "sql/mysql_charsets.h"
 
 namespace seltobat {
 namespace {

@@ -1,11 +1,11 @@
-#include "query/placeholder.h"
+#include "sql/placeholder.h"
 
 #include "common/text.h"
-#include "query/cautious_reading.h"
-#include "query/driver_pass.h"
-#include "query/earlier_statements.h"
-#include "query/key_place.h"
-#include "query/readers.h"
+#include "sql/cautious_reading.h"
+#include "sql/driver_pass.h"
+#include "sql/earlier_statements.h"
+#include "sql/key_place.h"
+#include "sql/readers.h"
 
 namespace seltobat {
 namespace {
@@ -236,7 +236,11 @@ std::string PlaceholderProblem(std::string_view statement) {
   const std::string lower = LowerAscii(statement);
   for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
     if (at == placeholder) continue;
-    return "'" + std::string(statement.substr(at, kPlaceholder.size())) +
+    // Appended piece by piece: GCC 12 warns of an overlap that cannot be
+    // (-Wrestrict) for "'" + std::string(...) here.
+    std::string problem = "'";
+    problem += statement.substr(at, kPlaceholder.size());
+    return problem +
            "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben";
   }
   return {};
