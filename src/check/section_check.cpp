@@ -162,14 +162,12 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, bool 
     failure.what = "die Anweisung laesst sich nicht vorbereiten";
     return Outcome::kFailed;
   }
-  if (!description) {
-    query.SqlClear();
-    return Outcome::kPrepared;
-  }
-  *description = DescribePrepared(query);
   query.SqlClear();
-  if (!description->describeError.empty()) {
-    const std::string& message = description->describeError;
+  if (!description) return Outcome::kPrepared;
+  *description = DescribeStatement(target.dm1.KARMODINE, variant.sql, true);
+  if (!description->prepareError.empty() || !description->describeError.empty()) {
+    const std::string& message =
+        description->prepareError.empty() ? description->describeError : description->prepareError;
     if (Interrupted(target, message, bound, report)) return Outcome::kFailed;
     failure = {"die Datenbank weist die Anweisung beim Beschreiben ab", OneLine(message)};
     return Outcome::kFailed;
