@@ -4,6 +4,10 @@
 
 #include "common/text.h"
 
+#ifndef _WIN32
+#include <odbcinst.h>
+#endif
+
 namespace seltobat {
 namespace {
 
@@ -31,7 +35,9 @@ std::string BufferText(const std::vector<SQLCHAR>& buffer) {
   return reinterpret_cast<const char*>(buffer.data());
 }
 
+#ifdef _WIN32
 // The driver's description (the name it is listed under) of a data source.
+// Listing the data sources reads the registry, which costs little.
 std::string DriverDescription(SQLHENV env, const std::string& dsn) {
   std::vector<SQLCHAR> name(SQL_MAX_DSN_LENGTH + 1), description(1024);
   SQLSMALLINT nameLength = 0, descriptionLength = 0;
@@ -67,6 +73,29 @@ std::string DriverLibrary(SQLHENV env, const std::string& description) {
     return {};
   }
 }
+#else
+// unixODBC reads its ini files anew for every entry that SQLDataSources and
+// SQLDrivers list, so going through the lists costs the square of their
+// length (with a few dozen data sources, more than the rest of a run):
+// the two entries are asked for by name, one reading of each file. The same
+// files, the same order (the user's data sources before the system's).
+std::string ProfileString(const std::string& section, const char* key, const char* file) {
+  std::vector<char> value(8192);
+  const int length = SQLGetPrivateProfileString(section.c_str(), key, "", value.data(),
+                                                static_cast<int>(value.size()), file);
+  return length > 0 ? std::string(value.data()) : std::string();
+}
+
+// The driver's description (the name it is listed under) of a data source.
+std::string DriverDescription(SQLHENV, const std::string& dsn) {
+  return ProfileString(dsn, "Driver", "ODBC.INI");
+}
+
+// The library of a driver listed under that description.
+std::string DriverLibrary(SQLHENV, const std::string& description) {
+  return ProfileString(description, "Driver", "ODBCINST.INI");
+}
+#endif
 
 }  // namespace
 
