@@ -194,11 +194,6 @@ void Query::Close() {
   record_.clear();
 }
 
-SQLHSTMT Query::handle() const {
-  if (!stmt_) throw DatabaseError("Die Anweisung ist nicht vorbereitet", "HY010");
-  return stmt_->get();
-}
-
 void Query::Unprepare() {
   Close();
   stmt_.reset();

@@ -115,10 +115,6 @@ class Query {
   bool Prepared() const { return prepared_; }
   bool Active() const { return active_; }
   void Prepare();
-  // The markers as the driver counted them at Prepare; empty when it cannot say.
-  std::optional<int> Markers() const { return markers_; }
-  // The prepared statement's handle, for asking the driver about it.
-  SQLHSTMT handle() const;
   // Executes and stands on the first result with columns; a statement that
   // gives none throws DatabaseError. A failure of Prepare, Open or FindFirst
   // once the statement has used up the connection's StatementTimeout says so

@@ -141,7 +141,8 @@ std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<Sq
 
 std::string DriverDropsKeyRefusal(const std::vector<SqlReader>& passes, const WrittenKey& keyed) {
   for (const SqlReader& pass : passes) {
-    if (!pass.blanksCommentsOfSeveral) continue;
+    // Without a ";" there is one statement, and nothing to read again.
+    if (!pass.blanksCommentsOfSeveral || keyed.sql.find(';') == std::string_view::npos) continue;
     const std::vector<unsigned char> kinds = ByteKinds(pass, keyed.sql);
     if (SeveralStatements(kinds, keyed.sql) && InComment(pass, keyed)) {
       return Refusal(pass,
