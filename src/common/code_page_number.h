@@ -11,9 +11,10 @@ namespace seltobat {
 // Plain digits, at most five of them (65001 is the longest code page number):
 // the number; none for an empty text or any other text.
 inline std::optional<unsigned> CodePageNumber(std::string_view text) {
-  const Digits digits = LeadingDigits(text);
-  if (text.empty() || text.size() > 5 || digits.count != text.size()) return std::nullopt;
-  return static_cast<unsigned>(digits.value);
+  if (text.size() > 5) return std::nullopt;
+  const std::optional<std::int64_t> number = RangedNumber(text, 0, 99999, Signed::kNo);
+  if (!number) return std::nullopt;
+  return static_cast<unsigned>(*number);
 }
 
 }  // namespace seltobat

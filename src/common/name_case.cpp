@@ -1,5 +1,6 @@
 #include "common/name_case.h"
 
+#include "common/byte_classes.h"
 #include "common/code_page_bytes.h"
 
 namespace seltobat {

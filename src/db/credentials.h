@@ -28,6 +28,8 @@ CredentialRecord FindCredential(std::string_view content, const std::string& wan
 
 // Decimal text to a number: leading white space, one sign, digits up to the
 // first other character; no digits give 0. Saturates at the 32-bit range.
+// Lenient on purpose, as the records have always been read: unlike the
+// numbers of the query definition's keys (RangedNumber).
 std::int32_t RecordNumber(std::string_view text);
 
 }  // namespace seltobat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/byte_classes.h"
 #include "common/code_page_bytes.h"
 #include "common/text.h"
 
@@ -14,8 +15,6 @@ namespace {
 // Ctrl-Z, byte 26, which cmd takes for a line end when it reads a line to run it).
 constexpr std::string_view kEscaped = "%^&|<>\"";
 constexpr std::string_view kSpecial = "%^&|<>\"\r\n\x1a";
-
-bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
 
 }  // namespace
 
@@ -44,9 +43,10 @@ size_t BatchCodePage::CharacterLength(std::string_view text, size_t at) const {
   if (kind_ != Kind::kDoubleByte || !IsLeadByte(number_, byte(at))) return 1;
   if (at + 1 >= text.size()) return 0;
   // GB18030's four-byte characters: lead, digit, lead, digit.
-  if (number_ == kGb18030CodePage && IsDigit(byte(at + 1))) {
-    return at + 3 < text.size() && IsLeadByte(number_, byte(at + 2)) && IsDigit(byte(at + 3)) ? 4
-                                                                                              : 0;
+  if (number_ == kGb18030CodePage && IsAsciiDigit(byte(at + 1))) {
+    return at + 3 < text.size() && IsLeadByte(number_, byte(at + 2)) && IsAsciiDigit(byte(at + 3))
+               ? 4
+               : 0;
   }
   return IsSecondByte(number_, byte(at + 1)) ? 2 : 0;
 }

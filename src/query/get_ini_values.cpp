@@ -25,11 +25,10 @@ constexpr int kLongestTimeout = 86400;  // a day: nothing a batch job waits for 
 // Whole seconds from first to kLongestTimeout, written as plain digits; none
 // for any other text.
 std::optional<std::int32_t> Seconds(const Text& value, std::int32_t first) {
-  const Digits digits = LeadingDigits(value, kLongestTimeout + 1);
-  if (value.empty() || digits.count != value.size()) return std::nullopt;
-  const auto seconds = static_cast<std::int32_t>(digits.value);
-  if (seconds < first || seconds > kLongestTimeout) return std::nullopt;
-  return seconds;
+  const std::optional<std::int64_t> seconds =
+      RangedNumber(value, first, kLongestTimeout, Signed::kNo);
+  if (!seconds) return std::nullopt;
+  return static_cast<std::int32_t>(*seconds);
 }
 
 }  // namespace

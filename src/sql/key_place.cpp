@@ -1,5 +1,6 @@
 #include "sql/key_place.h"
 
+#include "common/byte_classes.h"
 #include "sql/readers.h"
 #include "sql/sql_lexer.h"
 
@@ -30,8 +31,6 @@ const char kComment[] =
 const char kVersionComment[] =
     "Vor dem Platzhalter steht ein versionsabhaengiger Kommentar (/*!nnnnn ... */); ob die "
     "Datenbank seinen Inhalt liest, weiss seltobat nicht. Bitte ihn ohne Versionsnummer schreiben";
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The literal open at the placeholder.
 KeyPlace InLiteral(const SqlToken& token, std::string_view sql, size_t at) {
@@ -75,7 +74,8 @@ KeyPlace ReadKeyPlace(const Dialect& dialect, std::string_view sql, size_t at) {
     const SqlToken token = NextToken(reader, before, pos, state);
     pos = token.end;
     if (token.kind == TokenKind::kExecutable && state.executable &&
-        (executable || (token.end < before.size() && IsDigit(before[token.end])))) {
+        (executable || (token.end < before.size() &&
+                        IsAsciiDigit(static_cast<unsigned char>(before[token.end]))))) {
       uncovered = kVersionComment;
     }
     if (token.prefix == LiteralPrefix::kUnicode && reader.unicodeRefused) {

@@ -1,5 +1,6 @@
 #include "sql/placeholder.h"
 
+#include "common/byte_classes.h"
 #include "common/text.h"
 #include "sql/cautious_reading.h"
 #include "sql/driver_pass.h"
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::string_view kPlaceholder = "$parm01";
 
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 }  // namespace
 
 bool IsPlainNumber(std::string_view key) {
@@ -23,7 +20,7 @@ bool IsPlainNumber(std::string_view key) {
   bool digit = false;
   bool point = false;
   for (char c : key) {
-    if (c >= '0' && c <= '9') {
+    if (IsAsciiDigit(static_cast<unsigned char>(c))) {
       digit = true;
     } else if (c == '.' && !point) {
       point = true;
@@ -108,8 +105,8 @@ std::string Escaped(std::string_view key, char quote, bool backslashEscapes) {
 }
 
 bool GluesToLiteral(char c) {
-  return IsWordChar(c) || c == '$' || c == '&' || c == '\'' || c == '"' || c == '`' || c == ']' ||
-         static_cast<unsigned char>(c) >= 0x80;
+  return IsNameByte(static_cast<unsigned char>(c)) || c == '$' || c == '&' || c == '\'' ||
+         c == '"' || c == '`' || c == ']' || static_cast<unsigned char>(c) >= 0x80;
 }
 
 // The key value in code as a text literal of the engine, written as its

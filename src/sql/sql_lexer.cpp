@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/byte_classes.h"
 #include "common/text.h"
 
 namespace seltobat {
@@ -9,17 +10,8 @@ namespace {
 
 constexpr size_t kNoEnd = std::string_view::npos;
 
-bool IsDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
-
-bool IsOctalByte(unsigned char c) { return c >= '0' && c <= '7'; }
-
-bool IsHexByte(unsigned char c) {
-  return IsDigitByte(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsTagStartByte(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
-}
+// A dollar quote's tag starts as a name does, or with any byte above 127.
+bool IsTagStartByte(unsigned char c) { return IsNameStart(c) || c >= 0x80; }
 
 class Lexer {
  public:
@@ -154,10 +146,10 @@ class Lexer {
       // Stopping at the end of the text, the escape may go on past it.
       return (k == text_.size() ? from + most : k) - j;
     };
-    if (IsOctalByte(next)) return digits(j + 1, 3, IsOctalByte);
-    if (next == 'x') return digits(j + 2, 2, IsHexByte);
-    if (next == 'u') return digits(j + 2, 4, IsHexByte);
-    if (next == 'U') return digits(j + 2, 8, IsHexByte);
+    if (IsOctalDigit(next)) return digits(j + 1, 3, IsOctalDigit);
+    if (next == 'x') return digits(j + 2, 2, IsHexDigit);
+    if (next == 'u') return digits(j + 2, 4, IsHexDigit);
+    if (next == 'U') return digits(j + 2, 8, IsHexDigit);
     return 2;
   }
 
@@ -237,15 +229,15 @@ class Lexer {
     // Where _ and $ start no word, the word begins at its first other byte.
     while (r_.wordStartsAlnum && start < pos && (At(start) == '_' || At(start) == '$')) ++start;
     if (start == pos) return true;
-    return r_.dollarAfterDigits && IsDigitByte(Byte(start));
+    return r_.dollarAfterDigits && IsAsciiDigit(Byte(start));
   }
 
   SqlToken Dollar(size_t pos, const LexState& state) const {
     size_t k = pos + 1;
     if (r_.dollarTagsAlnum) {
-      while (IsDigitByte(Byte(k)) || (IsTagStartByte(Byte(k)) && Byte(k) != '_')) ++k;
+      while (IsAsciiDigit(Byte(k)) || (IsTagStartByte(Byte(k)) && Byte(k) != '_')) ++k;
     } else if (IsTagStartByte(Byte(k))) {
-      while (IsTagStartByte(Byte(k)) || IsDigitByte(Byte(k))) ++k;
+      while (IsTagStartByte(Byte(k)) || IsAsciiDigit(Byte(k))) ++k;
     }
     if (k >= text_.size() && state.textContinues) {
       SqlToken token{TokenKind::kLiteral, pos, text_.size(), true, false, '$'};
@@ -293,8 +285,7 @@ class Lexer {
 }  // namespace
 
 bool IsWordByte(const SqlReader& reader, unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigitByte(c) || c == '_' ||
-         c == '$' || (c >= 0x80 && !InHighBytes(reader.highBlanks, c));
+  return IsNameByte(c) || c == '$' || (c >= 0x80 && !InHighBytes(reader.highBlanks, c));
 }
 
 SqlToken NextToken(const SqlReader& reader, std::string_view text, size_t pos, LexState& state) {
