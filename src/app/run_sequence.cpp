@@ -44,10 +44,11 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = GetIniValues(state, state.prmSec)) != 0) return result;
   // The shell forms are UTF-8: their values are always read as Unicode. A
   // value is read only as far as the form can write it.
-  const OutputForm form = OutputFormOf(state.prmCmd);
-  dm1.Qry1.UnicodeText = state.Unicode || form != OutputForm::kCmd;
-  dm1.Qry1.AsciiWithoutUnicode = state.UnicodeByCodePage && form == OutputForm::kCmd;
-  dm1.Qry1.ColumnLimit = MaxValueBytes(form);
+  const OutputFormRow& form = OutputFormFor(state.prmCmd);
+  const bool cmd = form.form == OutputForm::kCmd;
+  dm1.Qry1.UnicodeText = state.Unicode || !cmd;
+  dm1.Qry1.AsciiWithoutUnicode = state.UnicodeByCodePage && cmd;
+  dm1.Qry1.ColumnLimit = form.maxValueBytes;
   dm1.KARMODINE.LoginTimeout = state.LoginTimeout;
   dm1.KARMODINE.StatementTimeout = state.StatementTimeout;
   SetDeadline(state.LoginTimeout + odbc::kDeadlineGrace,
@@ -62,7 +63,7 @@ int RunSequence(int argc, const char* const* argv) {
   if ((result = QuerySteps(state, dm1)) != 0) return result;
   dm1.KARMODINE.Close();
   DropDeadline();  // the batch file is written whole or not at all
-  if (dm1.Qry1.UnicodeText) PrepareUnicodeValues(state, form == OutputForm::kCmd);
+  if (dm1.Qry1.UnicodeText) PrepareUnicodeValues(state, cmd);
   WriteCmdFile(state);
   return kStatusOk;
 }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "common/byte_classes.h"
+#include "common/field_label.h"
 #include "common/text.h"
 #include "output/batch_line_error.h"
-#include "output/field_label.h"
 #include "output/utf8_text.h"
 
 namespace seltobat {
@@ -32,12 +33,9 @@ constexpr std::string_view kShellsOwn[] = {
 };
 
 bool IsShellName(std::string_view name) {
-  const auto letter = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-  };
-  if (name.empty() || !letter(name[0])) return false;
+  if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
   return std::all_of(name.begin(), name.end(),
-                     [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+                     [](char c) { return IsNameByte(static_cast<unsigned char>(c)); });
 }
 
 // Inside single quotes every byte but the quote stands for itself, CR and LF
@@ -67,8 +65,7 @@ std::string PosixShellValueProblem(size_t k, const std::string& name, std::strin
 }  // namespace
 
 std::string PosixShellNameProblem(size_t k, const std::string& name) {
-  const std::string label =
-      "Feld " + std::to_string(k + 1) + ": der Name '" + std::string(WrittenPart(name)) + "'";
+  const std::string label = FieldNameLabel(k, WrittenPart(name));
   if (!IsShellName(name)) {
     return label +
            " ist kein Name einer Shell-Variablen (ASCII-Buchstaben, Ziffern und _, "

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "common/field_label.h"
 #include "common/text.h"
 #include "common/unicode.h"
 #include "output/batch_line_error.h"
-#include "output/field_label.h"
 #include "output/utf8_text.h"
 
 namespace seltobat {
@@ -76,8 +76,8 @@ std::string PowerShellNameProblem(size_t k, const std::string& name) {
   }
   if (reason == nullptr) return {};
   // A zero byte would end the message: the name is shown up to it.
-  return "Feld " + std::to_string(k + 1) + ": der Name '" + std::string(WrittenPart(name)) +
-         "' kann nicht mit SetEnvironmentVariable gesetzt werden (" + reason + ")";
+  return FieldNameLabel(k, WrittenPart(name)) +
+         " kann nicht mit SetEnvironmentVariable gesetzt werden (" + reason + ")";
 }
 
 std::string PowerShellFileContent(const StringList& names, const StringList& values) {

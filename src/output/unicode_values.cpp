@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/field_label.h"
 #include "common/text.h"
 #include "common/unicode.h"
 #include "output/batch_line_error.h"
-#include "output/field_label.h"
 #include "output/reader_code_page.h"
 #include "output/utf8_text.h"
 #include "output/write_cmd_file.h"

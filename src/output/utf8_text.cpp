@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "common/field_label.h"
 #include "common/unicode.h"
-#include "output/field_label.h"
 
 namespace seltobat {
 

@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "common/field_label.h"
 #include "common/text.h"
 #include "common/unicode.h"
 #include "output/atomic_file.h"
-#include "output/field_label.h"
 #include "output/output_form.h"
 #include "output/posix_shell_file.h"
 #include "output/powershell_file.h"
@@ -24,8 +24,7 @@ std::string SetNameProblem(size_t k, const std::string& name) {
   const size_t first = name.find_first_not_of(" \t,;=");
   if (name.find('=') != std::string::npos ||
       (first != std::string::npos && (name[first] == '"' || name[first] == '/'))) {
-    return "Feld " + std::to_string(k + 1) + ": der Name '" + name +
-           "' kann nicht mit set gesetzt werden";
+    return FieldNameLabel(k, name) + " kann nicht mit set gesetzt werden";
   }
   return {};
 }
@@ -115,25 +114,8 @@ std::string NameProblem(size_t k, const std::string& name, const BatchCodePage& 
   return problem;
 }
 
-namespace {
-
-// The code page matters to cmd alone: the shell forms are UTF-8.
-std::string FileContent(const RunState& state) {
-  switch (OutputFormOf(state.prmCmd)) {
-    case OutputForm::kPowerShell:
-      return PowerShellFileContent(state.FieldNames, state.FieldValues);
-    case OutputForm::kPosixShell:
-      return PosixShellFileContent(state.FieldNames, state.FieldValues);
-    case OutputForm::kCmd:
-      break;
-  }
-  return BatchFileContent(state.FieldNames, state.FieldValues, ReaderCodePage(state));
-}
-
-}  // namespace
-
 void WriteCmdFile(const RunState& state) {
-  const std::string content = FileContent(state);
+  const std::string content = OutputFormFor(state.prmCmd).content(state);
   AtomicFile file(state.prmCmd);
   file.Write(content);
   file.Commit();

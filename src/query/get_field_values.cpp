@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/field_label.h"
 #include "common/text.h"
 #include "db/driver_info.h"
 #include "query/statement_report.h"
@@ -35,25 +36,18 @@ std::string NoUnicodeProblem(const Query& query, size_t i, const RunState& state
   // 07006: the driver cannot give the column in the C type asked for.
   if (!query.UnicodeText || error.sqlstate() != "07006") return {};
   const std::string name = i < state.FieldNames.size() ? state.FieldNames[i] : std::string();
-  return "Feld " + std::to_string(i + 1) + " (" + name + "): " + error.what() + "\n" +
+  return FieldLabel(i, name) + ": " + error.what() + "\n" +
          UnicodeDriverHint(query.Connection().handle());
 }
 
 std::optional<std::int32_t> WholeNumber(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative || text.starts_with('+')) text.remove_prefix(1);
-  const Digits digits = LeadingDigits(text, std::uint64_t{INT32_MAX} + 2);
-  if (text.empty() || digits.count != text.size() || digits.value > std::uint64_t{INT32_MAX} + 1) {
-    return {};
-  }
-  auto value = static_cast<std::int64_t>(digits.value);
-  if (negative) value = -value;
-  if (value > INT32_MAX) return {};
-  return static_cast<std::int32_t>(value);
+  const std::optional<std::int64_t> value = RangedNumber(text, INT32_MIN, INT32_MAX, Signed::kYes);
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
 }
 
 std::string FieldEntryProblem(const RunState& state, size_t k) {
-  const std::string field = "Feld " + std::to_string(k + 1) + " (" + state.FieldNames[k] + "): ";
+  const std::string field = FieldLabel(k, state.FieldNames[k]) + ": ";
   const int index = static_cast<int>(k + 1);
   if (k >= state.FieldTypes.size()) {
     return field + KeyName("FTYP", 2, index) + " fehlt in der Abfragedefinition";

@@ -132,7 +132,7 @@ class ManualLimits(unittest.TestCase):
         batch = code_constant("batch_encoding.h", "kMaxBatchLine")
         ps = code_constant("powershell_file.h", "kMaxPowerShellValue")
         posix = code_constant("posix_shell_file.h", "kMaxPosixEnvironmentString")
-        # How far a column is read for each form (MaxValueBytes).
+        # How far a column is read for each form (the table of output forms).
         ps_read = int(re.search(r"return (\d+) \* kMaxPowerShellValue;", forms).group(1)) * ps
         posix_read = posix - int(re.search(r"return kMaxPosixEnvironmentString - (\d+);", forms).group(1))
         phrases = [

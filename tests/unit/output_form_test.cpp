@@ -43,9 +43,9 @@ TEST(OutputForm, TheNamesEndingInAnyLetterCase) {
       {"kunde.ps1 ", OutputForm::kCmd},
   };
   for (const Case& c : cases) EXPECT_EQ(OutputFormOf(c.path), c.form) << c.path;
-  EXPECT_EQ(MaxValueBytes(OutputForm::kCmd), 8191u);
-  EXPECT_EQ(MaxValueBytes(OutputForm::kPowerShell), 3u * 32766);
-  EXPECT_EQ(MaxValueBytes(OutputForm::kPosixShell), 131069u);
+  EXPECT_EQ(OutputFormFor("job.bat").maxValueBytes, 8191u);
+  EXPECT_EQ(OutputFormFor("job.ps1").maxValueBytes, 3u * 32766);
+  EXPECT_EQ(OutputFormFor("job.sh").maxValueBytes, 131069u);
 }
 
 // The shell forms know no code page: a CODEPAGE that cmd's form refuses
