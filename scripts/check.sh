@@ -36,6 +36,7 @@ run e2e "$tests/e2e_tests" '--gtest_filter=*/sqlite:*_sqlite:*BadCredentials*'
 run corpus "$tests/corpus_tests" '--gtest_filter=*_sqlite'
 
 failed=0
+scripts/check-odbc-calls.sh || failed=1
 for i in "${!pids[@]}"; do
   log=$logs/${names[$i]}.log
   if wait "${pids[$i]}"; then

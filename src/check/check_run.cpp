@@ -77,9 +77,10 @@ void Connect(Tdm1& dm1) {
 // server reads their statements either way.
 constexpr SQLINTEGER kPsqlOdbcParse = 65538;
 
-void DescribeOnTheServer(SQLHDBC dbc, const ConnectedDriver& driver) {
+void DescribeOnTheServer(odbc::Connection& connection, const ConnectedDriver& driver) {
   if (driver.driver != Driver::kPsqlOdbc) return;
-  SQLSetConnectAttr(dbc, kPsqlOdbcParse, reinterpret_cast<SQLPOINTER>(0), SQL_IS_INTEGER);
+  // A driver without the attribute has no parser of its own to turn off.
+  connection.TrySetAttribute(kPsqlOdbcParse, 0, SQL_IS_INTEGER);
 }
 
 // Measured: psqlODBC's ANSI build (psqlodbca, psqlodbc30a) refuses text as
@@ -113,7 +114,7 @@ std::shared_ptr<CheckSession> OpenSession(const Database& settings, int checkSec
   target.dialect = LearnDialect(database);
   const ConnectedDriver driver = AskDriver(database.handle());
   target.describe = DescribesWithoutRunning(driver, target.noDescribeReason);
-  if (target.describe) DescribeOnTheServer(database.handle(), driver);
+  if (target.describe) DescribeOnTheServer(database.Odbc(), driver);
   target.checkSeconds = checkSeconds;
   target.watch = &session->watch;
   if (!GivesUnicode(driver)) target.noUnicode = UnicodeDriverHint(database.handle());
@@ -278,8 +279,7 @@ int CheckSequence(int argc, const char* const* argv) {
   if (leftBehind) {
     // A thread still waits inside the driver: ending the process normally
     // would tear the driver down beneath it.
-    std::fflush(stdout);
-    std::_Exit(status);
+    EndProcessNow(status);
   }
   session->dm1.KARMODINE.Close();
   return status;

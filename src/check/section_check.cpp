@@ -5,10 +5,10 @@
 #include "check/ini_layout.h"
 #include "check/shell_names.h"
 #include "common/exit_status.h"
+#include "common/field_label.h"
 #include "common/run_state.h"
 #include "common/text.h"
-#include "output/posix_shell_file.h"
-#include "output/powershell_file.h"
+#include "output/output_form.h"
 #include "output/reader_code_page.h"
 #include "output/unicode_values.h"
 #include "output/write_cmd_file.h"
@@ -162,12 +162,11 @@ Outcome PrepareVariant(CheckTarget& target, const KeyedStatement& variant, bool 
     failure.what = "die Anweisung laesst sich nicht vorbereiten";
     return Outcome::kFailed;
   }
+  // The statement prepared is the one described: each form is prepared once.
+  if (description) *description = DescribePrepared(query);
   query.SqlClear();
-  if (!description) return Outcome::kPrepared;
-  *description = DescribeStatement(target.dm1.KARMODINE, variant.sql, true);
-  if (!description->prepareError.empty() || !description->describeError.empty()) {
-    const std::string& message =
-        description->prepareError.empty() ? description->describeError : description->prepareError;
+  if (description && !description->describeError.empty()) {
+    const std::string& message = description->describeError;
     if (Interrupted(target, message, bound, report)) return Outcome::kFailed;
     failure = {"die Datenbank weist die Anweisung beim Beschreiben ab", OneLine(message)};
     return Outcome::kFailed;
@@ -228,27 +227,23 @@ void CheckFields(const RunState& state, SectionReport& report) {
     if (std::string problem = FieldEntryProblem(state, k); !problem.empty()) {
       report.findings.push_back(Error(problem));
     }
-    if (std::string problem = NameProblem(k, state.FieldNames[k], BatchCodePage::Any());
-        !problem.empty()) {
-      report.findings.push_back(Error(problem));
-    }
     // The caller's file name picks the form: a name that only another form
     // refuses fails only the runs that ask for that form.
-    if (std::string problem = PowerShellNameProblem(k, state.FieldNames[k]); !problem.empty()) {
-      report.findings.push_back(Note("als PowerShell-Skript (*.ps1): " + problem));
-    }
-    if (std::string problem = PosixShellNameProblem(k, state.FieldNames[k]); !problem.empty()) {
-      report.findings.push_back(Note("als Shell-Skript (*.sh): " + problem));
+    for (const OutputFormRow& form : OutputForms()) {
+      std::string problem = form.nameProblem(k, state.FieldNames[k]);
+      if (problem.empty()) continue;
+      report.findings.push_back(form.shown.empty()
+                                    ? Error(std::move(problem))
+                                    : Note(std::string(form.shown) + ": " + problem));
     }
     if (std::string note = ReservedNameNote(k, state.FieldNames[k]); !note.empty()) {
       report.findings.push_back(Note(std::move(note)));
     }
     for (size_t j = 0; j < k; ++j) {
       if (state.FieldNames[j] == state.FieldNames[k]) {
-        report.findings.push_back(
-            Note("Feld " + std::to_string(k + 1) + ": der Name " + state.FieldNames[k] +
-                 " steht schon bei Feld " + std::to_string(j + 1) +
-                 ", im Aufrufer gilt der Wert von Feld " + std::to_string(k + 1)));
+        report.findings.push_back(Note(FieldNumber(k) + ": der Name " + state.FieldNames[k] +
+                                       " steht schon bei " + FieldNumber(j) +
+                                       ", im Aufrufer gilt der Wert von " + FieldNumber(k)));
         break;
       }
     }

@@ -17,14 +17,13 @@ namespace {
 
 // SQLConnect takes each text's length as a 16-bit number: a longer text is
 // refused, not cut or wrapped into another length.
-SQLSMALLINT ConnectLength(const std::string& text, const char* what) {
+void CheckConnectLength(const std::string& text, const char* what) {
   constexpr size_t kMax = 32767;
   if (text.size() > kMax) {
     throw DatabaseError(std::string(what) + " ist " + std::to_string(text.size()) +
                             " Zeichen lang, moeglich sind hoechstens " + std::to_string(kMax),
                         "HY090");
   }
-  return static_cast<SQLSMALLINT>(text.size());
 }
 
 }  // namespace
@@ -83,7 +82,16 @@ ConnectSettings Database::Settings() const {
 
 std::string Database::Secret() const { return ParamValue("PASSWORD"); }
 
-SQLHDBC Database::handle() const { return dbc_ ? dbc_->get() : SQL_NULL_HDBC; }
+SQLHDBC Database::handle() const { return connection_ ? connection_->get() : SQL_NULL_HDBC; }
+
+const odbc::Connection& Database::Odbc() const {
+  if (!connection_) throw DatabaseError("Die Datenbankverbindung ist nicht geoeffnet", "08003");
+  return *connection_;
+}
+
+odbc::Connection& Database::Odbc() {
+  return const_cast<odbc::Connection&>(std::as_const(*this).Odbc());
+}
 
 void Database::Open() {
   if (Connected()) return;
@@ -92,57 +100,34 @@ void Database::Open() {
   const std::string& user = settings.user;
   const std::string& password = settings.password;
   try {
-    odbc::Handle env = odbc::Environment();
-    odbc::Handle dbc(SQL_HANDLE_DBC, env.get());
+    odbc::Connection connection(password);
 
     // The engine settings that ODBC knows: autocommit and the open mode.
-    odbc::Check(
-        SQLSetConnectAttr(dbc.get(), SQL_ATTR_AUTOCOMMIT,
-                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(
-                              settings.autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
-                          0),
-        dbc, "SQLSetConnectAttr", password);
-
+    connection.SetAttribute(SQL_ATTR_AUTOCOMMIT,
+                            settings.autocommit ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF);
     // A driver that ignores the attribute is bounded otherwise: by an option
     // of its own, or by the process's deadline.
-    SQLSetConnectAttr(dbc.get(), SQL_ATTR_LOGIN_TIMEOUT,
-                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(LoginTimeout)), 0);
+    connection.TrySetAttribute(SQL_ATTR_LOGIN_TIMEOUT, static_cast<SQLULEN>(LoginTimeout));
     const int lockSeconds =
         StatementTimeout > 0 ? std::min(LoginTimeout, StatementTimeout) : LoginTimeout;
-    std::string options = odbc::ConnectionString(DriverOfDataSource(env.get(), dsn),
+    std::string options = odbc::ConnectionString(DriverOfDataSource(connection.environment(), dsn),
                                                  {dsn, user, password, LoginTimeout, lockSeconds});
     // The same limits whichever way the login goes.
-    const SQLSMALLINT dsnLength = ConnectLength(dsn, "Der Name der Datenquelle");
-    const SQLSMALLINT userLength = ConnectLength(user, "Der Benutzername");
-    const SQLSMALLINT passwordLength = ConnectLength(password, "Das Passwort");
+    CheckConnectLength(dsn, "Der Name der Datenquelle");
+    CheckConnectLength(user, "Der Benutzername");
+    CheckConnectLength(password, "Das Passwort");
     if (options.size() > 32767) options.clear();  // longer than the call can pass
     if (options.empty()) {
-      // Name, user and password go as separate arguments: none of them can add
-      // attributes the way a connection string could.
-      odbc::Check(
-          SQLConnect(dbc.get(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(dsn.data())),
-                     dsnLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(user.data())),
-                     userLength, reinterpret_cast<SQLCHAR*>(const_cast<char*>(password.data())),
-                     passwordLength),
-          dbc, "SQLConnect", password);
+      connection.Connect(dsn, user, password);
     } else {
       // Every value in the string is braced, or a name without ODBC's special
       // characters, so none can add an attribute.
-      odbc::Check(SQLDriverConnect(dbc.get(), nullptr, reinterpret_cast<SQLCHAR*>(options.data()),
-                                   static_cast<SQLSMALLINT>(options.size()), nullptr, 0, nullptr,
-                                   SQL_DRIVER_NOPROMPT),
-                  dbc, "SQLDriverConnect", password);
+      connection.DriverConnect(options);
     }
-    statementBound_ = StatementTimeout > 0 ? odbc::BoundStatements(dbc.get(), StatementTimeout)
-                                           : odbc::StatementBound::kNone;
-
-    if (settings.readOnly) {
-      odbc::Check(SQLSetConnectAttr(dbc.get(), SQL_ATTR_ACCESS_MODE,
-                                    reinterpret_cast<SQLPOINTER>(SQL_MODE_READ_ONLY), 0),
-                  dbc, "SQLSetConnectAttr", password);
-    }
-    env_ = std::move(env);
-    dbc_ = std::move(dbc);
+    connection.SetBound(StatementTimeout > 0 ? odbc::BoundStatements(connection, StatementTimeout)
+                                             : odbc::StatementBound::kNone);
+    if (settings.readOnly) connection.SetAttribute(SQL_ATTR_ACCESS_MODE, SQL_MODE_READ_ONLY);
+    connection_.emplace(std::move(connection));
   } catch (const DatabaseError& error) {
     // The hint follows the driver's message, or the note that withheld it.
     const std::string hint = odbc::ConnectHintLine(error.sqlstate());
@@ -154,18 +139,14 @@ void Database::Open() {
 std::optional<DatabaseError> Database::Disconnect() {
   for (Query* query : queries_) query->Unprepare();
   std::optional<DatabaseError> failure;
-  if (dbc_) {
-    const SQLRETURN rc = SQLDisconnect(dbc_->get());
-    if (!SQL_SUCCEEDED(rc)) {
-      const DatabaseError error =
-          odbc::Failure(rc, SQL_HANDLE_DBC, dbc_->get(), "SQLDisconnect", Secret());
-      const std::string text = error.what();
-      failure.emplace(text, error.sqlstate(), kStatusUnexpected,
+  if (connection_) {
+    if (const std::optional<DatabaseError> error = connection_->Disconnect()) {
+      const std::string text = error->what();
+      failure.emplace(text, error->sqlstate(), kStatusUnexpected,
                       DatabaseReport("Disconnect", text + "\n"));
     }
   }
-  dbc_.reset();
-  env_.reset();
+  connection_.reset();
   return failure;
 }
 
@@ -187,7 +168,7 @@ Query::~Query() {
 // Closing the cursor is cleanup on the way out or before the next run: a
 // driver that fails to close it loses nothing, and freeing the handle ends it.
 void Query::Close() {
-  if (stmt_ && active_) SQLFreeStmt(stmt_->get(), SQL_CLOSE);
+  if (stmt_ && active_) stmt_->CloseCursor();
   active_ = false;
   onRecord_ = false;
   columns_ = 0;
@@ -227,32 +208,31 @@ std::string Query::StatementText() const {
 }
 
 void Query::Prepare() {
-  if (!database_.Connected()) {
-    throw DatabaseError("Die Datenbankverbindung ist nicht geoeffnet", "08003");
-  }
+  const odbc::Connection& connection = database_.Odbc();
   Unprepare();
   // The statement goes to the driver exactly as written: no row limit, which
-  // some drivers honour by appending a LIMIT clause of their own.
-  odbc::Handle stmt(SQL_HANDLE_STMT, database_.handle());
-  std::string text = StatementText();
-  stepStart_.reset();                        // preparing begins the statement's time
-  const TimedCall timed(*this, stmt.get());  // SQLite waits here for a lock
-  // Some drivers ask the server only when the markers are counted.
-  const WatchedCall watched(database_.Watch, stmt.get());
+  // some drivers honour by appending a LIMIT clause of their own. Preparing
+  // begins the statement's time.
+  odbc::Statement& stmt = stmt_.emplace(connection, database_.StatementTimeout, database_.Watch);
   try {
-    odbc::Check(SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                           static_cast<SQLINTEGER>(text.size())),
-                stmt, "SQLPrepare", database_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
+    stmt.Prepare(StatementText());
+  } catch (const DatabaseError&) {
+    stmt_.reset();
+    throw;
   }
-  // How many markers the driver parsed; unknown when it cannot say.
-  SQLSMALLINT markers = 0;
-  const SQLRETURN rc = SQLNumParams(stmt.get(), &markers);
-  markers_ = SQL_SUCCEEDED(rc) ? std::optional<int>(markers) : std::nullopt;
-  stmt_ = std::move(stmt);
+  markers_ = stmt.Markers();
   prepared_ = true;
   CheckMarkers();
+}
+
+std::vector<odbc::ColumnDescription> Query::DescribeResult() {
+  if (!prepared_) throw DatabaseError("Die Anweisung ist nicht vorbereitet", "HY010");
+  std::vector<odbc::ColumnDescription> columns;
+  const int count = stmt_->ResultColumns();
+  for (int i = 1; i <= count; ++i) {
+    columns.push_back(stmt_->DescribeColumn(static_cast<SQLUSMALLINT>(i)));
+  }
+  return columns;
 }
 
 // A value is bound only where the database reads a parameter marker. Where it
@@ -272,41 +252,24 @@ void Query::Open() {
   if (!prepared_) Prepare();
   Close();
   CheckMarkers();
-  const odbc::Handle& stmt = *stmt_;
-  odbc::Check(SQLFreeStmt(stmt.get(), SQL_RESET_PARAMS), stmt, "SQLFreeStmt", database_.Secret());
+  odbc::Statement& stmt = *stmt_;
+  stmt.ResetParams();
   paramLengths_.assign(Params.size(), 0);
   for (size_t i = 0; i < Params.size(); ++i) {
-    std::string& value = Params[i];
-    paramLengths_[i] = static_cast<SQLLEN>(value.size());
-    odbc::Check(
-        SQLBindParameter(stmt.get(), static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                         SQL_VARCHAR, std::max<SQLULEN>(value.size(), 1), 0, value.data(),
-                         static_cast<SQLLEN>(value.size()), &paramLengths_[i]),
-        stmt, "SQLBindParameter", database_.Secret());
+    stmt.BindText(static_cast<SQLUSMALLINT>(i + 1), Params[i], paramLengths_[i]);
   }
-  SQLSMALLINT columns = 0;
-  const TimedCall timed(*this, stmt.get());
-  try {
-    SQLRETURN rc = SQLExecute(stmt.get());
-    const std::string secret = database_.Secret();
-    if (rc != SQL_NO_DATA) odbc::Check(rc, stmt, "SQLExecute", secret);
-    // Results before the first with columns (row counts of SET, of procedures
-    // without SET NOCOUNT ON, of the statements before a SELECT) are passed
-    // over, as ODBC clients do.
-    resultsPassedOver_ = 0;
-    for (;;) {
-      odbc::Check(SQLNumResultCols(stmt.get(), &columns), stmt, "SQLNumResultCols", secret);
-      if (columns > 0) break;
-      rc = SQLMoreResults(stmt.get());
-      if (rc == SQL_NO_DATA) break;
-      odbc::Check(rc, stmt, "SQLMoreResults", secret);
-      ++resultsPassedOver_;
-    }
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
+  stmt.Execute();
+  // Results before the first with columns (row counts of SET, of procedures
+  // without SET NOCOUNT ON, of the statements before a SELECT) are passed
+  // over, as ODBC clients do.
+  resultsPassedOver_ = 0;
+  int columns = stmt.ResultColumns();
+  while (columns <= 0 && stmt.MoreResults()) {
+    ++resultsPassedOver_;
+    columns = stmt.ResultColumns();
   }
   if (columns <= 0) {
-    SQLFreeStmt(stmt.get(), SQL_CLOSE);
+    stmt.CloseCursor();
     throw DatabaseError("Die Anweisung liefert keine Ergebnismenge", "24000");
   }
   columns_ = columns;
@@ -316,59 +279,8 @@ void Query::Open() {
 bool Query::FindFirst() {
   if (!active_) throw DatabaseError("Die Abfrage ist nicht geoeffnet", "24000");
   record_.clear();
-  onRecord_ = false;
-  SQLRETURN rc = SQL_SUCCESS;
-  {
-    const TimedCall timed(*this, stmt_->get());
-    rc = SQLFetch(stmt_->get());
-  }
-  if (rc == SQL_NO_DATA) return false;
-  try {
-    odbc::Check(rc, *stmt_, "SQLFetch", database_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
-  onRecord_ = true;
-  return true;
-}
-
-// Each call of the statement gets what remains of its time, counted from the
-// start of preparing (the database's own clock runs between the calls too);
-// none is made when nothing remains.
-Query::TimedCall::TimedCall(Query& query, SQLHSTMT stmt) : query_(query) {
-  const auto now = std::chrono::steady_clock::now();
-  if (!query_.stepStart_) query_.stepStart_ = now;
-  const int allowed = query_.database_.StatementTimeout;
-  if (allowed <= 0) return;
-  const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::seconds(allowed) - (now - *query_.stepStart_));
-  if (remaining.count() <= 0) {
-    throw DatabaseError(odbc::RanTooLongLine(allowed), "HYT00");
-  }
-  odbc::BoundNextCall(query_.database_.handle(), stmt, query_.database_.statementBound_, remaining,
-                      allowed);
-}
-
-namespace {
-
-// The database measures its bound from its own start of the statement and by
-// its own clock: a failure this close to the bound is the bound.
-constexpr std::chrono::milliseconds kClockTolerance{100};
-
-}  // namespace
-
-// A failure that came when the statement had run its allowed time is most
-// likely the bound itself (each driver and database words it differently);
-// either way the statement did run longer than allowed.
-void Query::Rethrow(const DatabaseError& error) const {
-  const int allowed = database_.StatementTimeout;
-  if (allowed <= 0 || !stepStart_ ||
-      std::chrono::steady_clock::now() - *stepStart_ + kClockTolerance <
-          std::chrono::seconds(allowed)) {
-    throw error;
-  }
-  throw DatabaseError(std::string(error.what()) + "\n" + odbc::RanTooLongLine(allowed),
-                      error.sqlstate(), error.status());
+  onRecord_ = stmt_->Fetch();
+  return onRecord_;
 }
 
 Query::Field Query::Fields(int i) {
@@ -387,13 +299,8 @@ const std::string& Query::Field::AsString() const {
 namespace {
 
 // Whether the driver describes the column as text; false where it cannot say.
-bool IsCharacterColumn(SQLHSTMT stmt, SQLUSMALLINT column) {
-  SQLLEN type = 0;
-  if (!SQL_SUCCEEDED(
-          SQLColAttribute(stmt, column, SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type))) {
-    return false;
-  }
-  switch (type) {
+bool IsCharacterColumn(odbc::Statement& stmt, SQLUSMALLINT column) {
+  switch (stmt.ColumnType(column).value_or(SQL_UNKNOWN_TYPE)) {
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
@@ -408,13 +315,12 @@ bool IsCharacterColumn(SQLHSTMT stmt, SQLUSMALLINT column) {
 
 // The column as the driver's bytes, for a driver that cannot give Unicode:
 // kept where they are ASCII, 07006 for a byte above 127.
-std::string AsciiBytes(SQLHSTMT stmt, SQLUSMALLINT column, size_t keep, const std::string& secret) {
-  const auto next = [stmt, column](char* buffer, SQLLEN room) {
-    DriverAnswer answer;
-    answer.rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, room, &answer.indicator);
-    return answer;
+std::string AsciiBytes(odbc::Statement& stmt, SQLUSMALLINT column, size_t keep,
+                       const std::string& secret) {
+  const auto next = [&stmt, column](char* buffer, SQLLEN room) {
+    return stmt.GetData(column, SQL_C_CHAR, buffer, room);
   };
-  std::string bytes = ReadColumn(next, keep, stmt, secret);
+  std::string bytes = ReadColumn(next, keep, stmt.get(), secret);
   if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; })) {
     throw DatabaseError(
         "der Wert enthaelt andere Zeichen als ASCII; fuer CODEPAGE muss der Treiber sie als "
@@ -433,41 +339,40 @@ std::string AsciiBytes(SQLHSTMT stmt, SQLUSMALLINT column, size_t keep, const st
 void Query::ReadColumnsUpTo(int i) {
   if (!onRecord_) throw DatabaseError("Kein aktueller Datensatz", "24000");
   if (record_.size() > static_cast<size_t>(i)) return;
-  const SQLHSTMT stmt = stmt_->get();
+  odbc::Statement& stmt = *stmt_;
   const size_t keep = ColumnLimit == std::string::npos ? ColumnLimit : ColumnLimit + 1;
   const std::string secret = database_.Secret();
   // Unicode text as the driver converts it, or as the bytes the database holds.
   const SQLSMALLINT textType =
-      UnicodeText ? UnicodeTextType(DriverOf(InfoText(database_.handle(), SQL_DRIVER_NAME)))
+      UnicodeText ? UnicodeTextType(DriverOf(odbc::InfoText(database_.handle(), SQL_DRIVER_NAME)))
                   : SQL_C_CHAR;
   while (record_.size() <= static_cast<size_t>(i)) {
     const auto column = static_cast<SQLUSMALLINT>(record_.size() + 1);
     const bool unicode = UnicodeText && IsCharacterColumn(stmt, column);
     const bool wide = unicode && textType == SQL_C_WCHAR;
     const SQLSMALLINT type = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    const auto next = [stmt, column, type](char* buffer, SQLLEN room) {
-      DriverAnswer answer;
-      answer.rc = SQLGetData(stmt, column, type, buffer, room, &answer.indicator);
-      return answer;
+    const auto next = [&stmt, column, type](char* buffer, SQLLEN room) {
+      return stmt.GetData(column, type, buffer, room);
     };
     if (unicode && !wide) {
       // Never fewer characters than otherwise; one cut at the end is dropped,
       // so that only the bytes the database holds can fail the UTF-8 check.
       const size_t utf8Keep = Utf8Keep(keep);
-      std::string bytes = ReadColumn(next, utf8Keep, stmt, secret);
+      std::string bytes = ReadColumn(next, utf8Keep, stmt.get(), secret);
       if (bytes.size() >= utf8Keep) bytes.resize(bytes.size() - UnfinishedTail(bytes));
       record_.push_back(std::move(bytes));
       continue;
     }
     if (!wide) {
-      record_.push_back(ReadColumn(next, keep, stmt, secret));
+      record_.push_back(ReadColumn(next, keep, stmt.get(), secret));
       continue;
     }
     // Kept to as many UTF-16 units as bytes otherwise: never fewer characters.
     const size_t unit = sizeof(SQLWCHAR);
     std::string units;
     try {
-      units = ReadColumn(next, keep == std::string::npos ? keep : keep * unit, stmt, secret, unit);
+      units = ReadColumn(next, keep == std::string::npos ? keep : keep * unit, stmt.get(), secret,
+                         unit);
     } catch (const DatabaseError& error) {
       if (!AsciiWithoutUnicode || error.sqlstate() != "07006") throw;
       record_.push_back(AsciiBytes(stmt, column, keep, secret));

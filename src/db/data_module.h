@@ -1,15 +1,15 @@
 // The data module: the one database connection and the one query on it.
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "db/odbc.h"
+#include "db/odbc_connection.h"
+#include "db/odbc_statement.h"
 #include "db/statement_watch.h"
-#include "db/timeouts.h"
 
 namespace seltobat {
 
@@ -49,7 +49,7 @@ class Database {
   const std::string& AliasName() const { return aliasName_; }
   void SetAliasName(std::string name);
 
-  bool Connected() const { return dbc_.has_value(); }
+  bool Connected() const { return connection_.has_value(); }
   // Connects with SQLConnect, or with SQLDriverConnect where only an option of
   // the driver bounds the login (see db/timeouts.h); a failure throws ConnectError.
   void Open();
@@ -63,6 +63,9 @@ class Database {
   // The password, which no message may show (odbc::Failure withholds it).
   std::string Secret() const;
   SQLHDBC handle() const;
+  // The open connection, for statements of its own; DatabaseError when closed.
+  const odbc::Connection& Odbc() const;
+  odbc::Connection& Odbc();
 
  private:
   friend class Query;
@@ -71,9 +74,7 @@ class Database {
   std::optional<DatabaseError> Disconnect();
 
   std::string aliasName_;
-  odbc::StatementBound statementBound_ = odbc::StatementBound::kNone;
-  std::optional<odbc::Handle> env_;
-  std::optional<odbc::Handle> dbc_;
+  std::optional<odbc::Connection> connection_;
   std::vector<Query*> queries_;  // not owned; each query registers itself
 };
 
@@ -120,6 +121,12 @@ class Query {
   // once the statement has used up the connection's StatementTimeout says so
   // in a line of its own.
   void Open();
+  // How many markers the driver counted at Prepare; nothing when it cannot say.
+  std::optional<int> Markers() const { return markers_; }
+  // The columns of the prepared statement's result as the driver describes
+  // them before running it (DescribesWithoutRunning, db/driver_info.h, says
+  // which drivers do so without running it); DatabaseError when not prepared.
+  std::vector<odbc::ColumnDescription> DescribeResult();
   // How many results without columns Open passed over.
   int ResultsPassedOver() const { return resultsPassedOver_; }
   // Fetches the first record; false when there is none.
@@ -165,23 +172,10 @@ class Query {
   std::string StatementText() const;
   void ReadColumnsUpTo(int i);
   void CheckMarkers() const;
-  [[noreturn]] void Rethrow(const DatabaseError& error) const;
-
-  // Before one call of the statement: bounds it by what remains of the
-  // statement's time.
-  class TimedCall {
-   public:
-    TimedCall(Query& query, SQLHSTMT stmt);
-    TimedCall(const TimedCall&) = delete;
-    TimedCall& operator=(const TimedCall&) = delete;
-
-   private:
-    Query& query_;
-  };
 
   Database& database_;
   std::vector<std::string> lines_;
-  std::optional<odbc::Handle> stmt_;
+  std::optional<odbc::Statement> stmt_;
   bool prepared_ = false;
   std::optional<int> markers_;  // as the driver counted them at Prepare
   bool active_ = false;
@@ -190,8 +184,6 @@ class Query {
   int resultsPassedOver_ = 0;
   std::vector<std::string> record_;  // columns read so far from the current record
   std::vector<SQLLEN> paramLengths_;
-  // When the statement's time began: the first call of Prepare.
-  std::optional<std::chrono::steady_clock::time_point> stepStart_;
 };
 
 // The data module (Tdm1, its one instance dm1 in the run sequence): the

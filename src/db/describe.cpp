@@ -1,6 +1,5 @@
 #include "db/describe.h"
 
-#include <array>
 #include <string_view>
 
 namespace seltobat {
@@ -64,47 +63,17 @@ std::string TypeName(SQLSMALLINT type, SQLULEN size, SQLSMALLINT digits) {
 
 }  // namespace
 
-StatementDescription DescribeStatement(Database& database, const std::string& sql, bool describe) {
+StatementDescription DescribePrepared(Query& query) {
   StatementDescription result;
-  odbc::Handle stmt(SQL_HANDLE_STMT, database.handle());
-  std::string text = sql;
-  // Preparing and describing may wait for a lock: within the connection's watch.
-  const WatchedCall watched(database.Watch, stmt.get());
-  const SQLRETURN prepared = SQLPrepare(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                                        static_cast<SQLINTEGER>(text.size()));
-  const std::string secret = database.Secret();
-  const auto failure = [&](SQLRETURN rc, const char* action) -> std::string {
-    return odbc::Failure(rc, stmt.type(), stmt.get(), action, secret).what();
-  };
-  if (!SQL_SUCCEEDED(prepared)) {
-    result.prepareError = failure(prepared, "SQLPrepare");
-    return result;
-  }
-  SQLSMALLINT markers = 0;
-  if (SQL_SUCCEEDED(SQLNumParams(stmt.get(), &markers))) result.markers = markers;
-  if (!describe) return result;
-
-  result.described = true;
-  SQLSMALLINT count = 0;
-  if (const SQLRETURN rc = SQLNumResultCols(stmt.get(), &count); !SQL_SUCCEEDED(rc)) {
-    result.describeError = failure(rc, "SQLNumResultCols");
-    return result;
-  }
-  for (SQLUSMALLINT i = 1; i <= count; ++i) {
-    std::array<SQLCHAR, 256> name{};
-    SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-    SQLULEN size = 0;
-    const SQLRETURN rc =
-        SQLDescribeCol(stmt.get(), i, name.data(), static_cast<SQLSMALLINT>(name.size()),
-                       &nameLength, &type, &size, &digits, &nullable);
-    if (!SQL_SUCCEEDED(rc)) {
-      // psqlODBC with its own parser finds an unknown column only here.
-      result.describeError = failure(rc, "SQLDescribeCol");
-      result.columns.clear();
-      return result;
+  result.markers = query.Markers();
+  try {
+    // psqlODBC with its own parser finds an unknown column only here.
+    for (const odbc::ColumnDescription& column : query.DescribeResult()) {
+      result.columns.push_back({column.name, TypeName(column.type, column.size, column.digits)});
     }
-    result.columns.push_back(
-        {reinterpret_cast<const char*>(name.data()), TypeName(type, size, digits)});
+  } catch (const DatabaseError& error) {
+    result.describeError = error.what();
+    result.columns.clear();
   }
   return result;
 }

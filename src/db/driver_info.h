@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/odbc.h"
+#include "db/odbc_connection.h"
 #include "sql/engine.h"
 
 namespace seltobat {
@@ -17,10 +17,6 @@ namespace seltobat {
 // Before connecting: the driver of a data source as the driver manager lists
 // it; kUnknown when the data source or its driver's library is not listed.
 Driver DriverOfDataSource(SQLHENV env, const std::string& dsn);
-
-// A text of SQLGetInfo (SQL_DBMS_NAME, SQL_DBMS_VER, SQL_DRIVER_NAME ...);
-// empty when the connection is closed or the driver does not say.
-std::string InfoText(SQLHDBC dbc, SQLUSMALLINT infoType);
 
 // After connecting: what the open connection's driver says.
 struct ConnectedDriver {

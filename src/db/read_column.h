@@ -6,16 +6,11 @@
 #include <string>
 
 #include "db/driver_info.h"
-#include "db/odbc.h"
+#include "db/odbc_statement.h"
 
 namespace seltobat {
 
-// What the driver answers to one SQLGetData call: its return code and the
-// length indicator (the bytes are in the buffer it was given).
-struct DriverAnswer {
-  SQLRETURN rc = SQL_SUCCESS;
-  SQLLEN indicator = 0;
-};
+using odbc::DriverAnswer;
 
 // Asks the driver for the next piece of the column into buffer, room bytes
 // with the terminating zero.

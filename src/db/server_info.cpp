@@ -7,31 +7,24 @@ namespace seltobat {
 std::optional<std::vector<std::string>> ReadTextRow(const Database& database,
                                                     const std::string& sql, int columns) {
   if (!database.Connected()) return std::nullopt;
-  const std::string secret = database.Secret();
+  const odbc::Connection& connection = database.Odbc();
   try {
-    odbc::Handle stmt(SQL_HANDLE_STMT, database.handle());
-    std::string text = sql;
-    odbc::Check(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                              static_cast<SQLINTEGER>(text.size())),
-                stmt, "SQLExecDirect", secret);
-    const SQLRETURN fetched = SQLFetch(stmt.get());
-    if (fetched == SQL_NO_DATA) return std::nullopt;
-    odbc::Check(fetched, stmt, "SQLFetch", secret);
+    odbc::Statement stmt(connection);
+    stmt.ExecDirect(sql);
+    if (!stmt.Fetch()) return std::nullopt;
     std::vector<std::string> row;
     for (int column = 1; column <= columns; ++column) {
       bool null = false;
       const auto next = [&stmt, column, &null](char* buffer, SQLLEN room) {
-        DriverAnswer answer;
-        answer.rc = SQLGetData(stmt.get(), static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer,
-                               room, &answer.indicator);
+        const DriverAnswer answer =
+            stmt.GetData(static_cast<SQLUSMALLINT>(column), SQL_C_CHAR, buffer, room);
         null = null || (SQL_SUCCEEDED(answer.rc) && answer.indicator == SQL_NULL_DATA);
         return answer;
       };
-      std::string value = ReadColumn(next, std::string::npos, stmt.get(), secret);
+      std::string value = ReadColumn(next, std::string::npos, stmt.get(), connection.Secret());
       if (null) return std::nullopt;
       row.push_back(std::move(value));
     }
-    odbc::Check(SQLFreeStmt(stmt.get(), SQL_CLOSE), stmt, "SQLFreeStmt", secret);
     return row;
   } catch (const DatabaseError&) {
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "db/odbc_statement.h"
 #include "platform/threads.h"
 
 namespace seltobat {
@@ -32,7 +33,7 @@ void Watch(StatementWatch::State& state) {
           state.fired = true;
           // ODBC lets another thread cancel a call that runs on the
           // statement; the call then fails (HY008) where the driver honours it.
-          if (state.current != SQL_NULL_HSTMT) SQLCancel(state.current);
+          if (state.current != SQL_NULL_HSTMT) odbc::Cancel(state.current);
           continue;
         }
         wait = std::chrono::duration_cast<std::chrono::milliseconds>(state.until - now) +

@@ -2,28 +2,16 @@
 
 #include <string>
 
+#include "db/driver_info.h"
+#include "db/odbc_statement.h"
+
 namespace seltobat::odbc {
-
-bool SetQueryTimeout(SQLHSTMT stmt, int seconds) {
-  const auto wanted = static_cast<SQLULEN>(seconds);
-  if (!SQL_SUCCEEDED(
-          SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(wanted), 0))) {
-    return false;
-  }
-  SQLULEN kept = 0;
-  return SQL_SUCCEEDED(SQLGetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, &kept, 0, nullptr)) &&
-         kept == wanted;
-}
-
 namespace {
 
 // A statement of the tool's own on the connection; false when it failed.
-bool Run(SQLHDBC dbc, std::string text) {
-  Handle stmt(SQL_HANDLE_STMT, dbc);
+bool Run(const Connection& connection, std::string text) {
   try {
-    Check(SQLExecDirect(stmt.get(), reinterpret_cast<SQLCHAR*>(text.data()),
-                        static_cast<SQLINTEGER>(text.size())),
-          stmt, "SQLExecDirect");
+    Statement(connection).ExecDirect(std::move(text));
     return true;
   } catch (const DatabaseError&) {
     return false;  // the bound before stays, and the process's deadline holds
@@ -35,17 +23,15 @@ constexpr std::chrono::milliseconds kWorthNarrowing{250};
 
 }  // namespace
 
-StatementBound BoundStatements(SQLHDBC dbc, int seconds) {
-  {
-    Handle probe(SQL_HANDLE_STMT, dbc);
-    if (SetQueryTimeout(probe.get(), seconds)) return StatementBound::kQueryTimeout;
-  }
-  const ConnectedDriver driver = AskDriver(dbc);
+StatementBound BoundStatements(const Connection& connection, int seconds) {
+  if (Statement(connection).SetQueryTimeout(seconds)) return StatementBound::kQueryTimeout;
+  const ConnectedDriver driver = AskDriver(connection.get());
   if (driver.mariaDb) {
     // lock_wait_timeout bounds the wait for a table's metadata lock, which
     // a prepare waits for too.
     const std::string value = std::to_string(seconds);
-    if (Run(dbc, "SET SESSION max_statement_time=" + value + ", lock_wait_timeout=" + value)) {
+    if (Run(connection,
+            "SET SESSION max_statement_time=" + value + ", lock_wait_timeout=" + value)) {
       return StatementBound::kSessionTime;
     }
     return StatementBound::kNone;
@@ -54,24 +40,24 @@ StatementBound BoundStatements(SQLHDBC dbc, int seconds) {
   return StatementBound::kNone;
 }
 
-void BoundNextCall(SQLHDBC dbc, SQLHSTMT stmt, StatementBound bound,
+void BoundNextCall(const Connection& connection, Statement& stmt,
                    std::chrono::milliseconds remaining, int seconds) {
   const std::chrono::milliseconds spent = std::chrono::seconds(seconds) - remaining;
-  switch (bound) {
+  switch (connection.Bound()) {
     case StatementBound::kQueryTimeout:
       // Whole seconds, rounded up: the driver's bound never cuts the time short.
-      SetQueryTimeout(stmt, static_cast<int>((remaining.count() + 999) / 1000));
+      stmt.SetQueryTimeout(static_cast<int>((remaining.count() + 999) / 1000));
       return;
     case StatementBound::kSessionTime:
       if (spent >= kWorthNarrowing) {
         const long long ms = remaining.count();
-        Run(dbc, "SET SESSION max_statement_time=" + std::to_string(ms / 1000) + "." +
-                     std::to_string(1000 + ms % 1000).substr(1));
+        Run(connection, "SET SESSION max_statement_time=" + std::to_string(ms / 1000) + "." +
+                            std::to_string(1000 + ms % 1000).substr(1));
       }
       return;
     case StatementBound::kBusyTimeout:
       if (spent >= kWorthNarrowing) {
-        Run(dbc, "PRAGMA busy_timeout=" + std::to_string(remaining.count()));
+        Run(connection, "PRAGMA busy_timeout=" + std::to_string(remaining.count()));
       }
       return;
     case StatementBound::kNone:

@@ -6,34 +6,24 @@
 #include <chrono>
 #include <string>
 
-#include "db/driver_info.h"
-#include "db/odbc.h"
+#include "db/odbc_connection.h"
 
 namespace seltobat::odbc {
 
-// Sets the statement's timeout; false when the driver does not keep it.
-bool SetQueryTimeout(SQLHSTMT stmt, int seconds);
-
-// What bounds a statement's calls on a connection, found once after connecting.
-enum class StatementBound {
-  kNone,          // only the process's deadline
-  kQueryTimeout,  // the driver keeps SQL_ATTR_QUERY_TIMEOUT
-  kSessionTime,   // MariaDB's max_statement_time, for a driver that does not
-  kBusyTimeout,   // SQLite: only waits for a locked file take time
-};
+class Statement;
 
 // Sets the connection's bound for statements of up to seconds and says which
 // kind it is: the driver's timeout where it keeps one, else the session's own
 // bound where the database offers one, else SQLite's busy timeout (the
 // connection string set it already).
-StatementBound BoundStatements(SQLHDBC dbc, int seconds);
+StatementBound BoundStatements(const Connection& connection, int seconds);
 
 // Before each call of a statement: its bound becomes what remains of the
 // statement's time (which is more than zero), so that preparing, running and
 // fetching take no more than that time together. Where narrowing costs a
 // statement of its own (the session's bound, the busy timeout), it is sent
 // only once a call has taken a noticeable part of the time.
-void BoundNextCall(SQLHDBC dbc, SQLHSTMT stmt, StatementBound bound,
+void BoundNextCall(const Connection& connection, Statement& stmt,
                    std::chrono::milliseconds remaining, int seconds);
 
 // The process's deadlines lie this far behind the bounds that the driver or

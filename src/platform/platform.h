@@ -17,6 +17,11 @@ bool FileExists(const std::string& path);
 bool ReadFileBytes(const std::string& path, std::string& content);
 // The trace's pause (milliseconds; 0: none), after flushing the console.
 void PauseTrace(int milliseconds);
+// Ends the process at once with status, the console flushed first, for a
+// process whose other thread still waits inside a driver: no destructor and
+// no library's clean-up runs (on Windows no DLL is detached, which would wait
+// for a lock that thread holds or free what it still uses).
+[[noreturn]] void EndProcessNow(int status);
 
 // --- The code page of the batch file's reader ---
 // Windows: the console's output code page, or the OEM code page where the

@@ -210,4 +210,9 @@ void FlushFolderOf(const std::string& path) {
 
 std::string SystemErrorText(int error) { return std::strerror(error); }
 
+void EndProcessNow(int status) {
+  std::fflush(stdout);
+  _exit(status);
+}
+
 }  // namespace seltobat

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace seltobat {
@@ -219,5 +220,12 @@ bool MoveIntoPlace(const std::string& source, const std::string& target, std::st
 void FlushFolderOf(const std::string& /*path*/) {}
 
 std::string SystemErrorText(int error) { return std::strerror(error); }
+
+void EndProcessNow(int status) {
+  std::fflush(stdout);
+  // Not ExitProcess (which exit and _exit call): it detaches every DLL.
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  _exit(status);  // not reached
+}
 
 }  // namespace seltobat

@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Backends, DataModuleResults, testing::Values("maria_mul
 
 // A driver's message that holds the password is withheld on every path, not
 // only the login's: here SQLite, which takes any password, names it back as
-// the table that a statement asks for, when preparing, when describing, and
-// when asking a setting (which reads the failure as no answer).
+// the table that a statement asks for, when preparing and when asking a
+// setting (which reads the failure as no answer).
 TEST(DataModuleSecret, MessagesHoldingThePasswordAreWithheldAfterConnecting) {
   const Backend db = TestEnv::Get().Named("sqlite");
   const std::string secret = "secret_table_4711";
@@ -368,12 +368,34 @@ TEST(DataModuleSecret, MessagesHoldingThePasswordAreWithheldAfterConnecting) {
     EXPECT_EQ(std::string(error.what()), withheld);
     EXPECT_EQ(error.sqlstate(), "HY000");
   }
-  EXPECT_EQ(DescribeStatement(dm1.KARMODINE, sql, true).prepareError, withheld);
   EXPECT_EQ(ReadScalarText(dm1.KARMODINE, sql), std::nullopt);
   // Another table's message is shown as the driver words it.
-  EXPECT_NE(DescribeStatement(dm1.KARMODINE, "SELECT x FROM elsewhere", true)
-                .prepareError.find("elsewhere"),
-            std::string::npos);
+  dm1.Qry1.SqlClear();
+  dm1.Qry1.SqlAdd("SELECT x FROM elsewhere");
+  try {
+    dm1.Qry1.Prepare();
+    FAIL();
+  } catch (const DatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("elsewhere"), std::string::npos);
+  }
+}
+
+// The check describes the statement it prepared: the one that would run.
+TEST(DataModuleDescribe, DescribesThePreparedStatement) {
+  const Backend db = TestEnv::Get().Named("sqlite");
+  Tdm1 dm1;
+  dm1.KARMODINE.Params[2] = "ODBC DSN=" + db.dsn;
+  dm1.KARMODINE.Open();
+  dm1.Qry1.SqlAdd("SELECT kdnr, name FROM customer WHERE kdnr = ?");
+  dm1.Qry1.Params = {"123"};
+  EXPECT_EQ(DescribePrepared(dm1.Qry1).describeError, "Die Anweisung ist nicht vorbereitet");
+  dm1.Qry1.Prepare();
+  const StatementDescription description = DescribePrepared(dm1.Qry1);
+  EXPECT_EQ(description.markers, std::optional<int>(1));
+  ASSERT_EQ(description.columns.size(), 2u);
+  EXPECT_EQ(description.columns[0].name, "kdnr");
+  EXPECT_EQ(description.columns[1].name, "name");
+  EXPECT_EQ(description.describeError, "");
 }
 
 // A wrong password on a server: a connect error with the server's reason.

@@ -34,7 +34,7 @@ class DialectTest : public testing::TestWithParam<Expected> {
 
 TEST_P(DialectTest, LearnsEngineAndSettings) {
   const Expected& e = GetParam();
-  EXPECT_EQ(InfoText(dm1_.KARMODINE.handle(), SQL_DBMS_NAME), "");  // not connected
+  EXPECT_EQ(odbc::InfoText(dm1_.KARMODINE.handle(), SQL_DBMS_NAME), "");  // not connected
   EXPECT_EQ(LearnDialect(dm1_.KARMODINE).engine, Engine::kUnknown);
   dm1_.KARMODINE.Open();
   const Dialect dialect = LearnDialect(dm1_.KARMODINE);
