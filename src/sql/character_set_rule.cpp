@@ -5,34 +5,11 @@
 #include "sql/key_name.h"
 #include "sql/placeholder.h"
 #include "sql/readers.h"
+#include "sql/refusal_reasons.h"
 #include "sql/sql_lexer.h"
 
 namespace seltobat {
 namespace {
-
-constexpr std::string_view kNotSent =
-    ": seltobat sendet dort keine Anweisung und keinen Schluesselwert mit Bytes ueber 127, "
-    "denn wo ein Literal, ein Name oder ein Kommentar endet, haengt dann vom Zeichen davor ab";
-
-std::string TrailingCharsetRefusal(const Dialect& dialect) {
-  const std::string name =
-      dialect.clientCharset.empty() ? std::string("(unbekannt)") : dialect.clientCharset;
-  return "Die Verbindung sendet im Zeichensatz '" + name +
-         "', in dem das zweite Byte eines Zeichens ein ASCII-Zeichen wie \\ oder ' sein kann" +
-         std::string(kNotSent) +
-         ". Bitte fuer die Datenquelle einen Zeichensatz wie UTF-8 oder Latin-1 einstellen";
-}
-
-std::string CodePageRefusal(unsigned codePage) {
-  return "Windows liest die Anweisung in der ANSI-Codepage " + std::to_string(codePage) +
-         ", in der das zweite Byte eines Zeichens ein ASCII-Zeichen wie \\ oder ' sein kann" +
-         std::string(kNotSent) + ". Bitte Anweisung und Schluesselwert in ASCII schreiben";
-}
-
-std::string UnknownSetName(const Dialect& dialect) {
-  return "Die Sitzung der Datenbank liest im Zeichensatz '" + dialect.clientCharset +
-         "', dessen Bytes ueber 127 seltobat nicht kennt";
-}
 
 // The first "--" in code right before a byte above 127: whether it opens a
 // comment depends on that byte's class in the session's character set.
@@ -70,22 +47,16 @@ std::string CharacterSetRefusal(std::string_view statement, const std::vector<si
   if (!highKey && !HasHighByte(statement)) return {};
   // Every key value and every statement: a number in the wrong place reads a
   // wrong row as well.
-  if (dialect.ansiCodePage != 0) return CodePageRefusal(dialect.ansiCodePage);
+  if (dialect.ansiCodePage != 0) return reasons::CodePage(dialect.ansiCodePage);
   if (dialect.engine != Engine::kUnknown && dialect.asciiTrailBytes) {
-    return TrailingCharsetRefusal(dialect);
+    return reasons::TrailingCharset(dialect.clientCharset);
   }
   if (dialect.engine != Engine::kMysql || dialect.byteClassesKnown) return {};
   if (const size_t at = DashBeforeHighByte(statement, dialect); at != std::string_view::npos) {
-    return UnknownSetName(dialect) + ": ob '--' vor einem solchen Byte in der Zeile " +
-           LineAt(lineEnds, at) +
-           " einen Kommentar beginnt, ist nicht sicher. Bitte ein Leerzeichen nach '--' setzen "
-           "oder fuer die Datenquelle einen Zeichensatz wie utf8mb4 einstellen";
+    return reasons::UnknownCharsetDash(dialect.clientCharset, LineAt(lineEnds, at));
   }
   if (keyGoesIn && !key.empty() && !IsPlainNumber(key)) {
-    return UnknownSetName(dialect) +
-           ": ein Schluesselwert, der keine Zahl ist, wird nicht eingesetzt, wenn er oder die "
-           "Anweisung Bytes ueber 127 enthaelt. Bitte fuer die Datenquelle einen Zeichensatz wie "
-           "utf8mb4 einstellen";
+    return reasons::UnknownCharsetText(dialect.clientCharset);
   }
   return {};
 }

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "sql/mysql_charsets.h"
+#include "sql/refusal_reasons.h"
 
 namespace seltobat {
 namespace {
@@ -77,13 +78,6 @@ bool AtLeast(std::string_view version, std::uint64_t major, std::uint64_t minor,
   return parts[2] >= patch;
 }
 
-std::string ModeRefusal(std::string_view mode, std::string_view why) {
-  return "Die Sitzung der Datenbank hat den SQL-Modus '" + std::string(mode) + "', " +
-         std::string(why) +
-         ": ein Schluesselwert, der keine Zahl ist, wird nicht eingesetzt. Bitte den Modus fuer "
-         "die Datenquelle abschalten";
-}
-
 // Sets the readings of a sql_mode list; a name the tool has no reading for
 // is noted.
 void ApplySqlMode(Dialect& dialect, std::string_view modes) {
@@ -102,16 +96,15 @@ void ApplySqlMode(Dialect& dialect, std::string_view modes) {
       if (dialect.mariaDb && AtLeast(dialect.dbmsVersion, 10, 4, 5)) {
         dialect.brackets = true;
       } else if (dialect.mariaDb && !Readable(dialect.dbmsVersion)) {
-        dialect.unknownSetting =
-            ModeRefusal(mode, "und seltobat kann die Version der Datenbank nicht lesen");
+        dialect.unknownSetting = reasons::SqlMode(mode, reasons::SqlModeWhy::kVersionUnread);
       }
     } else if (mode == "ORACLE") {
-      dialect.unknownSetting = ModeRefusal(mode, "dessen Schreibweise seltobat nicht nachbildet");
+      dialect.unknownSetting = reasons::SqlMode(mode, reasons::SqlModeWhy::kNotImitated);
     } else {
       bool known = false;
       for (std::string_view without : kModesWithoutEffect) known = known || mode == without;
       if (!known) {
-        dialect.unknownSetting = ModeRefusal(mode, "den seltobat nicht kennt");
+        dialect.unknownSetting = reasons::SqlMode(mode, reasons::SqlModeWhy::kUnknown);
       }
     }
   }
@@ -154,22 +147,18 @@ Dialect DialectOf(std::string_view dbmsName, const std::optional<std::string>& s
   dialect.settingsRead = true;
   const Engine engine = EngineOf(dbmsName);
   if (engine == Engine::kUnknown) {
-    dialect.unknownWhy =
-        "seltobat kennt die Schreibweise der Datenbank '" + dialect.dbmsName + "' nicht";
+    dialect.unknownWhy = reasons::UnknownEngine(dialect.dbmsName);
     return dialect;
   }
   if (engine != Engine::kSqlite && !setting) {
-    dialect.unknownWhy =
-        "seltobat konnte die Einstellung '" +
-        std::string(engine == Engine::kPostgres ? "standard_conforming_strings" : "sql_mode") +
-        "' der Datenbank '" + dialect.dbmsName + "' nicht lesen";
+    dialect.unknownWhy = reasons::SettingUnread(
+        engine == Engine::kPostgres ? "standard_conforming_strings" : "sql_mode", dialect.dbmsName);
     return dialect;
   }
   if (engine == Engine::kPostgres) {
     const std::string value = LowerAscii(*setting);
     if (value != "on" && value != "off") {
-      dialect.unknownWhy =
-          "standard_conforming_strings hat den unbekannten Wert '" + *setting + "'";
+      dialect.unknownWhy = reasons::UnknownStandardStrings(*setting);
       return dialect;
     }
     dialect.standardStrings = value == "on";

@@ -1,5 +1,7 @@
 #include "sql/driver_pass.h"
 
+#include "sql/refusal_reasons.h"
+
 namespace seltobat {
 namespace {
 
@@ -18,14 +20,6 @@ std::vector<unsigned char> ByteKinds(const SqlReader& reader, std::string_view s
 }
 
 TokenKind KindOf(unsigned char byteKind) { return static_cast<TokenKind>(byteKind >> 1); }
-
-// A character for the report: a control character (the CR that psqlODBC
-// drops) by its code.
-std::string Character(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte < 0x20 || byte == 0x7f) return "mit dem Code " + std::to_string(byte);
-  return std::string(1, c);
-}
 
 bool IsComment(TokenKind kind) {
   return kind == TokenKind::kLineComment || kind == TokenKind::kBlockComment;
@@ -61,31 +55,19 @@ bool ActsOn(const SqlReader& pass, std::string_view sql, size_t i) {
   return pass.dropsCrBeforeLf && sql[i] == '\r' && i + 1 < sql.size() && sql[i + 1] == '\n';
 }
 
-std::string Refusal(const SqlReader& pass, const std::string& what) {
-  return "Der Treiber (" + std::string(pass.name) +
-         ") liest die Anweisung vor der Datenbank mit eigenen Regeln: " + what +
-         ". Bitte die Anweisung so schreiben, dass Literale, Namen und Kommentare fuer beide "
-         "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren), oder den "
-         "Schluesselwert ohne dieses Zeichen angeben";
-}
-
 std::string PassRefusal(const SqlReader& pass, const WrittenKey& keyed, const WrittenKey& neutral) {
   const std::vector<unsigned char> mine = ByteKinds(pass, keyed.sql);
   const std::vector<unsigned char> plain = ByteKinds(pass, neutral.sql);
   for (size_t i = keyed.begin; i < keyed.end; ++i) {
     const TokenKind kind = KindOf(mine[i]);
     if (kind == TokenKind::kCode && ActsOn(pass, keyed.sql, i)) {
-      return Refusal(pass, "er liest das Zeichen " + Character(keyed.sql[i]) +
-                               " des Schluesselwerts als Teil der Anweisung und wuerde es "
-                               "umschreiben");
+      return reasons::DriverActsOnKey(pass.name, keyed.sql[i]);
     }
   }
   const size_t after = keyed.sql.size() - keyed.end;
   for (size_t i = 0; i < after; ++i) {
     if (mine[keyed.end + i] != plain[neutral.end + i]) {
-      return Refusal(pass,
-                     "der Schluesselwert verschoebe fuer ihn, wo ein Literal, ein Name "
-                     "oder ein Kommentar der Anweisung endet");
+      return reasons::DriverMovesEnds(pass.name);
     }
   }
   return {};
@@ -100,15 +82,6 @@ std::string Shown(std::string_view sql, size_t at) {
   return text;
 }
 
-std::string StatementRefusal(const SqlReader& pass, std::string_view sql, size_t at,
-                             const std::string& what) {
-  return "Der Treiber (" + std::string(pass.name) +
-         ") liest die Anweisung vor der Datenbank mit eigenen Regeln: " + what + " (bei '" +
-         Shown(sql, at) +
-         "'). Bitte die Anweisung so schreiben, dass Literale, Namen und Kommentare fuer beide "
-         "gleich enden (z.B. keine Anfuehrungszeichen oder \\ in Kommentaren)";
-}
-
 }  // namespace
 
 std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<SqlReader>& passes,
@@ -120,19 +93,14 @@ std::string DriverStatementRefusal(const SqlReader& engine, const std::vector<Sq
       const TokenKind server = KindOf(read[i]);
       const TokenKind driver = KindOf(driven[i]);
       if (driver == TokenKind::kCode && server != TokenKind::kCode && ActsOn(pass, sql, i)) {
-        return StatementRefusal(pass, sql, i,
-                                "er liest das Zeichen " + Character(sql[i]) +
-                                    " als Teil der Anweisung und wuerde es umschreiben, die "
-                                    "Datenbank liest es in einem Literal, Namen oder Kommentar");
+        return reasons::DriverActsOnStatement(pass.name, sql[i], Shown(sql, i));
       }
     }
     if (!pass.blanksCommentsOfSeveral || !SeveralStatements(driven, sql)) continue;
     for (size_t i = 0; i < sql.size(); ++i) {
       if (IsComment(KindOf(driven[i])) && !IsComment(KindOf(read[i])) &&
           static_cast<unsigned char>(sql[i]) > ' ') {
-        return StatementRefusal(pass, sql, i,
-                                "er sendet mehrere Anweisungen ohne ihre Kommentare und entfernt "
-                                "so Text, den die Datenbank als Teil der Anweisung liest");
+        return reasons::DriverDropsText(pass.name, Shown(sql, i));
       }
     }
   }
@@ -145,9 +113,7 @@ std::string DriverDropsKeyRefusal(const std::vector<SqlReader>& passes, const Wr
     if (!pass.blanksCommentsOfSeveral || keyed.sql.find(';') == std::string_view::npos) continue;
     const std::vector<unsigned char> kinds = ByteKinds(pass, keyed.sql);
     if (SeveralStatements(kinds, keyed.sql) && InComment(pass, keyed)) {
-      return Refusal(pass,
-                     "er sendet mehrere Anweisungen ohne ihre Kommentare und naehme so die "
-                     "Stelle des Schluesselwerts mit dem Kommentar weg, in dem sie steht");
+      return reasons::DriverDropsKey(pass.name);
     }
   }
   return {};

@@ -7,6 +7,7 @@
 #include "sql/earlier_statements.h"
 #include "sql/key_place.h"
 #include "sql/readers.h"
+#include "sql/refusal_reasons.h"
 
 namespace seltobat {
 namespace {
@@ -128,10 +129,6 @@ KeyedStatement Refused(std::string_view statement, std::string reason) {
   return {std::string(statement), {}, std::move(reason)};
 }
 
-const char kDollarEnd[] =
-    "Der Schluesselwert beendete das $-Literal, in dem der Platzhalter steht; bitte ein "
-    "einfaches Literal ('...$parm01...') schreiben";
-
 // The key value written into a statement: where it begins and ends.
 struct Placed {
   KeyedStatement keyed;
@@ -169,7 +166,7 @@ Placed PlaceForEngine(std::string_view statement, size_t at, std::string_view ke
     const size_t expected = close == std::string_view::npos
                                 ? std::string::npos
                                 : at - place.bodyStart + key.size() + close;
-    if (text.find(tag) != expected) return refused(kDollarEnd);
+    if (text.find(tag) != expected) return refused(reasons::kDollarEnd);
     return Written(std::string(before).append(key).append(after), at, after.size(), place.place);
   }
   if (place.place == Place::kLiteral) {
@@ -187,13 +184,6 @@ Placed PlaceForEngine(std::string_view statement, size_t at, std::string_view ke
   return Written(PasteAsCode(before, key, after), at, after.size(), place.place);
 }
 
-const char kEarlierStatement[] =
-    "Vor der Anweisung mit dem Platzhalter steht eine Anweisung, die nicht nur liest (sie "
-    "beginnt nicht mit SELECT oder WITH, oder sie ruft eine Funktion auf): sie kann die "
-    "Einstellungen aendern, nach denen die Datenbank den Schluesselwert liest. Ein "
-    "Schluesselwert, der keine Zahl ist, wird hier nicht eingesetzt. Bitte die Anweisung allein "
-    "in den Abschnitt schreiben";
-
 KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::string_view key,
                                const Dialect& dialect) {
   Placed placed = PlaceForEngine(statement, at, key, dialect);
@@ -208,7 +198,7 @@ KeyedStatement InsertForEngine(std::string_view statement, size_t at, std::strin
   // A number in a comment of the engine's means nothing, whatever a driver does with it.
   if (number && placed.place == Place::kComment) return std::move(placed.keyed);
   if (!number && !EarlierStatementsOnlyRead(EngineReader(dialect), statement, at)) {
-    return Refused(statement, kEarlierStatement);
+    return Refused(statement, reasons::kEarlierStatement);
   }
   // The drivers' passes, against the same statement with a key value that
   // moves nothing, written the same way.
@@ -233,12 +223,7 @@ std::string PlaceholderProblem(std::string_view statement) {
   const std::string lower = LowerAscii(statement);
   for (size_t at = lower.find("$parm"); at != std::string::npos; at = lower.find("$parm", at + 1)) {
     if (at == placeholder) continue;
-    // Appended piece by piece: GCC 12 warns of an overlap that cannot be
-    // (-Wrestrict) for "'" + std::string(...) here.
-    std::string problem = "'";
-    problem += statement.substr(at, kPlaceholder.size());
-    return problem +
-           "' nimmt den Schluesselwert nicht auf: nur das erste $parm, als $parm01 geschrieben";
+    return reasons::StrayPlaceholder(statement.substr(at, kPlaceholder.size()));
   }
   return {};
 }
@@ -271,15 +256,7 @@ KeyedStatement InsertKeyValue(std::string_view statement, std::string_view key,
   // Text only where every database reads the whole statement alike: the
   // placeholder's place, and the end of a literal that is bound.
   if (!place.textAlike) {
-    std::string reason = dialect.unknownWhy.empty()
-                             ? std::string("seltobat kennt die Schreibweise der Datenbank nicht")
-                             : dialect.unknownWhy;
-    reason.append(
-        ", und die Anweisung enthaelt Zeichen, die Datenbanken verschieden lesen (\\, $, `, [, #, "
-        "ein Literal mit Vorsatz wie E'...' oder N'...', -- ohne Leerzeichen danach, /*!, "
-        "verschachtelte Kommentare): ein Schluesselwert, der keine Zahl ist, wird hier nicht "
-        "eingesetzt. Bitte die Anweisung ohne diese Zeichen schreiben");
-    return Refused(statement, std::move(reason));
+    return Refused(statement, reasons::UnknownReadingText(dialect.unknownWhy));
   }
   if (inLiteral) {
     // Pasted only where no driver's pass could act on it: a driver the tool

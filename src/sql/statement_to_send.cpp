@@ -5,21 +5,9 @@
 #include "sql/key_name.h"
 #include "sql/line_comments.h"
 #include "sql/readers.h"
+#include "sql/refusal_reasons.h"
 
 namespace seltobat {
-namespace {
-
-std::string DisagreementReason(const Dialect& dialect, size_t line) {
-  const std::string unknown =
-      dialect.unknownWhy.empty()
-          ? std::string("seltobat kennt die Schreibweise der Datenbank nicht")
-          : dialect.unknownWhy;
-  return unknown + ", und ob die Zeile " + KeyName("SQL", 3, static_cast<int>(line + 1)) +
-         " in einem Kommentar endet, lesen Datenbanken verschieden: ob die Zeilen danach zur "
-         "Anweisung gehoeren, ist nicht sicher. Bitte den Kommentar als /* ... */ schreiben";
-}
-
-}  // namespace
 
 KeyedStatement StatementToSend(std::string_view statement, const std::vector<size_t>& lineEnds,
                                std::string_view key, const Dialect& dialect) {
@@ -32,7 +20,8 @@ KeyedStatement StatementToSend(std::string_view statement, const std::vector<siz
     places = CommentLineEnds(EngineReader(dialect), statement, lineEnds);
   } else if (const size_t line = DisagreeingLine(CautiousReaders(), statement, lineEnds, places);
              line != std::string_view::npos) {
-    return {std::string(statement), {}, DisagreementReason(dialect, line)};
+    const std::string lineKey = KeyName("SQL", 3, static_cast<int>(line + 1));
+    return {std::string(statement), {}, reasons::UnknownReadingLine(dialect.unknownWhy, lineKey)};
   }
   KeyedStatement sent = InsertKeyValue(WithLineFeeds(statement, places), key, dialect);
   if (dialect.engine == Engine::kUnknown || !sent.refusal.empty()) return sent;
