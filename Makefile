@@ -123,14 +123,21 @@ corpus-long: build
 	@tests/corpus/corpus-long.sh $(BUILD) $(CORPUS_TIME) $(CORPUS_SEED)
 
 # Release files in dist/: the Windows zip with both .exe, and a Linux tarball of
-# cmake --install output from a release build of its own (build-dist/).
+# cmake --install output from a release build of its own (build-dist/), or,
+# with DIST_NATIVE=TREE, of a tree already built: make test ships the very
+# executables its suites ran (stripped), and builds them only once.
 DIST_BUILD ?= build-dist
+DIST_NATIVE ?=
 .PHONY: dist test-dist
 
 dist: deps windows
+ifeq ($(DIST_NATIVE),)
 	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
+else
+	@scripts/dist.sh $(DIST_NATIVE) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
+endif
 
 # The guides followed under Wine (tests/dist/guide_test.py): in the Wine
 # prefix named by DIST_WINE_STATE (make test starts one beside the sanitized

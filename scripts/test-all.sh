@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make test: every build and every suite, with the time of each phase. Builds
 # that need cores run beside suites that mostly wait: the clang tree beside
-# the main suite (most of its tests wait on a database), the release build
+# the main suite (most of its tests wait on a database), the release files
 # and the fuzz targets (which run for a fixed time, FUZZ_TEST_TIME seconds
 # each, as make test-fuzz) beside the sanitized tests.
 #   scripts/test-all.sh        (MAKE names the make to call)
@@ -64,7 +64,8 @@ phase "Windows builds" "${make[@]}" windows
 background clang_build "$clang_build/build.log" "${make[@]}" build-clang
 phase "main suite and Windows suite" "${make[@]}" test-main
 finish clang_build
-background dist_build "$dist_build/build.log" "${make[@]}" dist
+# The release files carry the executables that the suites ran.
+background dist_build "$dist_build/build.log" "${make[@]}" dist DIST_NATIVE="${BUILD:-build}"
 # The script itself, not make test-fuzz: that would configure the clang tree
 # again at the same time as test-sanitize does.
 background fuzz "$clang_build/fuzz.log" env CLANG_BUILD="$clang_build" \
@@ -80,5 +81,6 @@ finish dist_build
 finish fuzz
 finish dist_wine
 grep '^fuzz_' "$clang_build/fuzz.log" || true
-phase "release files" "${make[@]}" test-dist DIST_WINE_STATE="$dist_wine"
+phase "release files" "${make[@]}" test-dist DIST_NATIVE="${BUILD:-build}" \
+  DIST_WINE_STATE="$dist_wine"
 say "everything $((SECONDS - begin)) s (CPU $(($(cpu) - cpu_begin)) s)"
