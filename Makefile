@@ -3,6 +3,10 @@ BUILD ?= build
 JOBS  ?= $(shell nproc 2>/dev/null || echo 2)
 # Sub-makes of the CMake build need not announce every folder.
 MAKEFLAGS += --no-print-directory
+# cmake -S . -B TREE, a new tree made for Ninja (it keeps both cores busier
+# than make's recursive builds: a fresh native build 160 s instead of 178 s);
+# a tree made earlier keeps its generator.
+CMAKE_TREE = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: all deps build check test test-main demo format clean
 
@@ -14,13 +18,13 @@ deps:
 	@[ -n "$(NO_DEPS)" ] || scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(call CMAKE_TREE,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The loop while editing: rebuilds what changed, then the unit tests and the
 # SQLite cases of the other suites, with no server started.
 check: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(call CMAKE_TREE,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target seltobat sql_tests unit_tests db_tests e2e_tests corpus_tests
 	@scripts/check.sh $(BUILD)
 
@@ -37,7 +41,7 @@ TEST_JOBS ?= $(shell echo $$(( 6 * $(JOBS) )))
 # The native suites and the Windows executable under Wine, in one ctest run
 # over the main build tree.
 test-main: build windows
-	@cmake -S . -B $(BUILD) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+	@$(call CMAKE_TREE,$(BUILD)) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
 	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
@@ -57,18 +61,21 @@ bench:
 	@bench/run.sh
 
 # Windows: the cross builds with MinGW-w64 (64-bit and 32-bit), and their tests.
-# Trees that nobody edits in (these and the release build) compile each
-# library as one unit: a third of the time.
+# Trees that nobody edits in (these, the clang tree and the release build)
+# compile each library as one unit, however many files it has: each unit
+# parses windows.h and the standard headers once (a Windows tree 68 s of CPU
+# instead of 76 s, 109 s file by file).
+UNITY_WHOLE = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=0
 WINDOWS_BUILD ?= build-windows
 WINDOWS_X86_BUILD ?= build-windows-x86
 .PHONY: windows
 
 windows:
 	@scripts/install-windows-deps.sh
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
-	@cmake -S . -B $(WINDOWS_X86_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON --no-warn-unused-cli >/dev/null
+	@$(call CMAKE_TREE,$(WINDOWS_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF $(UNITY_WHOLE) --no-warn-unused-cli >/dev/null
+	@$(call CMAKE_TREE,$(WINDOWS_X86_BUILD)) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF $(UNITY_WHOLE) --no-warn-unused-cli >/dev/null
 	@# Both at once: each is a few large files in a chain, which alone keeps
 	@# the cores busy only part of the time.
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) & x64=$$!; \
@@ -79,7 +86,7 @@ windows:
 # statically (windows.pe.*): the 32-bit one cannot run here.
 .PHONY: test-windows
 test-windows: build windows
-	@cmake -S . -B $(BUILD) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
+	@$(call CMAKE_TREE,$(BUILD)) -DSELTOBAT_WINDOWS_EXE=$(CURDIR)/$(WINDOWS_BUILD)/seltobat.exe \
 	  -DSELTOBAT_WINDOWS_EXE_X86=$(CURDIR)/$(WINDOWS_X86_BUILD)/seltobat.exe >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS) -L windows
@@ -97,10 +104,12 @@ FUZZ_TEST_TIME ?= 30
 CLANG_PACKAGES = clang-14 libclang-rt-14-dev
 build-clang: deps
 	@scripts/install-deps.sh $(CLANG_PACKAGES)
-	@# Line tables are all that the sanitizers' reports read, and much less to build.
-	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
-	  -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
+	@# Line tables are all that the sanitizers' reports read, and much less to
+	@# build; -O1, as the sanitizers' authors advise, keeps the reports' stacks
+	@# whole and takes less to build than -O2.
+	@$(call CMAKE_TREE,$(CLANG_BUILD)) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+	  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
 test-sanitize: build-clang
@@ -132,7 +141,7 @@ DIST_NATIVE ?=
 
 dist: deps windows
 ifeq ($(DIST_NATIVE),)
-	@cmake -S . -B $(DIST_BUILD) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+	@$(call CMAKE_TREE,$(DIST_BUILD)) -DCMAKE_BUILD_TYPE=Release -DSELTOBAT_TESTS=OFF $(UNITY_WHOLE) >/dev/null
 	@cmake --build $(DIST_BUILD) -j $(JOBS)
 	@scripts/dist.sh $(DIST_BUILD) $(WINDOWS_BUILD) $(WINDOWS_X86_BUILD)
 else

@@ -7,7 +7,7 @@
 # install takes is unpacking servers, Wine and compilers, not the cores.)
 set -euo pipefail
 
-compile=(cmake g++ make pkg-config googletest libgtest-dev unixodbc-dev)
+compile=(cmake ninja-build g++ make pkg-config googletest libgtest-dev unixodbc-dev)
 if [ "${1:-}" = --compile ]; then
   packages=("${compile[@]}")
 else

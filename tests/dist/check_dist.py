@@ -133,8 +133,8 @@ class ManualLimits(unittest.TestCase):
         ps = code_constant("powershell_file.h", "kMaxPowerShellValue")
         posix = code_constant("posix_shell_file.h", "kMaxPosixEnvironmentString")
         # How far a column is read for each form (the table of output forms).
-        ps_read = int(re.search(r"return (\d+) \* kMaxPowerShellValue;", forms).group(1)) * ps
-        posix_read = posix - int(re.search(r"return kMaxPosixEnvironmentString - (\d+);", forms).group(1))
+        ps_read = int(re.search(r"(\d+) \* kMaxPowerShellValue,", forms).group(1)) * ps
+        posix_read = posix - int(re.search(r"kMaxPosixEnvironmentString - (\d+),", forms).group(1))
         phrases = [
             f"cmd` reads at most {batch} characters of a line",
             f"as far as a line could hold it ({batch + 1} bytes)",
