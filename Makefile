@@ -109,10 +109,12 @@ build-clang: deps
 	@# whole and takes less to build than -O2.
 	@$(call CMAKE_TREE,$(CLANG_BUILD)) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-	  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON >/dev/null
+	  -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 -DSELTOBAT_SANITIZE=ON -DSELTOBAT_FUZZ=ON \
+	  -DSELTOBAT_E2E_TESTS=$(CURDIR)/$(BUILD)/tests/e2e_tests >/dev/null
 	@cmake --build $(CLANG_BUILD) -j $(JOBS)
 
-test-sanitize: build-clang
+# The main tree's e2e_tests runs the sanitized executables.
+test-sanitize: build-clang build
 	@scripts/test-sanitize.sh $(CLANG_BUILD) $(TEST_JOBS)
 
 test-fuzz: build-clang
