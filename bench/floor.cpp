@@ -30,7 +30,8 @@ bool WriteDurably(const std::string& path, const std::string& bytes) {
   const std::string temporary = path + ".tmp";
   const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (file < 0) return false;
-  const bool written = write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool written =
+      write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   const bool flushed = fsync(file) == 0;
   if (close(file) != 0 || !written || !flushed) return false;
   if (std::rename(temporary.c_str(), path.c_str()) != 0) return false;

@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -20,7 +19,6 @@
 #include "common/run_state.h"
 #include "common/text.h"
 #include "db/data_module.h"
-#include "db/describe.h"
 #include "db/driver_info.h"
 #include "db/set_db_usr.h"
 #include "db/statement_watch.h"

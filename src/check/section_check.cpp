@@ -11,7 +11,6 @@
 #include "output/output_form.h"
 #include "output/reader_code_page.h"
 #include "output/unicode_values.h"
-#include "output/write_cmd_file.h"
 #include "query/get_field_values.h"
 #include "query/get_ini_values.h"
 #include "query/ini_file.h"
