@@ -8,6 +8,20 @@
 #include "sql/refusal_reasons.h"
 
 namespace seltobat {
+namespace {
+
+// The settings that the readings under the engine's settings differ in
+// (backslash escapes, "..." as a string or a name, [...] names, U&'...'
+// under standard_conforming_strings) are consulted by every reader only at
+// one of these bytes: a text without them reads alike under every setting.
+constexpr std::string_view kSettingBytes = "\\\"[&";
+
+bool ReadAlikeUnderEverySetting(std::string_view statement, std::string_view key) {
+  return statement.find_first_of(kSettingBytes) == std::string_view::npos &&
+         key.find_first_of(kSettingBytes) == std::string_view::npos;
+}
+
+}  // namespace
 
 KeyedStatement StatementToSend(std::string_view statement, const std::vector<size_t>& lineEnds,
                                std::string_view key, const Dialect& dialect) {
@@ -38,6 +52,8 @@ bool SettingsMatter(std::string_view statement, const std::vector<size_t>& lineE
   if (HasPlaceholder(statement) && !key.empty() && !IsPlainNumber(key)) return true;
   // Bytes above 127 are read by the session's character set.
   if (HasHighByte(statement)) return true;
+  // Not a pass per setting for a text that none of them reads otherwise.
+  if (ReadAlikeUnderEverySetting(statement, key)) return false;
   const std::vector<Dialect> variants = SettingVariants(dialect);
   const KeyedStatement first = StatementToSend(statement, lineEnds, key, variants.front());
   for (size_t i = 1; i < variants.size(); ++i) {

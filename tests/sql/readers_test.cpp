@@ -4,7 +4,9 @@
 // server must be asked for its settings.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sql/dialect.h"
@@ -234,6 +236,47 @@ TEST(Settings, AskedOnlyWhereTheyMatter) {
     dialect.settingsRead = dialect.engine == Engine::kSqlite;
     EXPECT_EQ(SettingsMatter(joined.statement, joined.ends, c.key, dialect), c.matter)
         << c.engine << ": " << joined.statement << " with " << c.key;
+  }
+}
+
+// What lets SettingsMatter skip its passes: the settings are read only at
+// \ " [ and &, so a text without them is sent alike under every setting.
+// Checked on statements made of every other ASCII byte and of the pieces
+// that the readers tell apart, with the keys that reach this question.
+TEST(Settings, TextsWithoutTheirBytesAreSentAlikeUnderEverySetting) {
+  std::vector<std::string> pieces = {"--", "-- ", "/*", "*/", "/*!50000 ", "''", "$$", "$a$",
+                                     "{fn ", "{oj ", "{d ", "E'", "N'", "X'", "B'", "U'",
+                                     "||", "$parm01", "'$parm01'", "`$parm01`", "$parm01$"};
+  for (int c = 0x20; c < 0x7f; ++c) {
+    if (std::string_view("\\\"[&").find(static_cast<char>(c)) == std::string_view::npos) {
+      pieces.emplace_back(1, static_cast<char>(c));
+    }
+  }
+  for (const char* c : {"\t", "\r", "\n"}) pieces.emplace_back(c);
+  std::mt19937 random(20261218);
+  for (const char* engine : {"pg", "maria"}) {
+    Dialect unread = EngineNamed(engine);
+    unread.settingsRead = false;
+    const std::vector<Dialect> variants = SettingVariants(unread);
+    ASSERT_GT(variants.size(), 1u) << engine;
+    for (int n = 0; n < 1500; ++n) {
+      std::vector<std::string> lines(1 + random() % 3);
+      for (std::string& line : lines) {
+        for (unsigned k = random() % 12; k > 0; --k) line += pieces[random() % pieces.size()];
+      }
+      const Lines joined = Join(lines);
+      for (const char* key : {"", "124", "-1.5"}) {
+        const KeyedStatement first =
+            StatementToSend(joined.statement, joined.ends, key, variants.front());
+        for (size_t i = 1; i < variants.size(); ++i) {
+          const KeyedStatement other =
+              StatementToSend(joined.statement, joined.ends, key, variants[i]);
+          ASSERT_EQ(other.sql, first.sql) << engine << " " << i << ": " << joined.statement;
+          ASSERT_EQ(other.params, first.params) << engine << " " << i << ": " << joined.statement;
+          ASSERT_EQ(other.refusal, first.refusal) << engine << " " << i << ": " << joined.statement;
+        }
+      }
+    }
   }
 }
 
