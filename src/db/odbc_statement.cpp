@@ -39,7 +39,9 @@ void Statement::BeforeTimedCall() {
 // A failure that came when the statement had run its allowed time is most
 // likely the bound itself (each driver and database words it differently);
 // either way the statement did run longer than allowed.
-void Statement::Rethrow(const DatabaseError& error) const {
+void Statement::CheckInTime(SQLRETURN rc, const char* action) const {
+  if (SQL_SUCCEEDED(rc)) return;
+  const DatabaseError error = Failure(rc, stmt_.type(), stmt_.get(), action, connection_.Secret());
   if (seconds_ <= 0 || !start_ ||
       std::chrono::steady_clock::now() - *start_ + kClockTolerance <
           std::chrono::seconds(seconds_)) {
@@ -52,12 +54,8 @@ void Statement::Rethrow(const DatabaseError& error) const {
 void Statement::Prepare(std::string text) {
   BeforeTimedCall();  // SQLite waits here for a lock
   const WatchedCall watched(watch_, stmt_.get());
-  try {
-    Check(SQLPrepare(stmt_.get(), Text(text), static_cast<SQLINTEGER>(text.size())), stmt_,
-          "SQLPrepare", connection_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
+  CheckInTime(SQLPrepare(stmt_.get(), Text(text), static_cast<SQLINTEGER>(text.size())),
+              "SQLPrepare");
 }
 
 std::optional<int> Statement::Markers() {
@@ -83,34 +81,22 @@ void Statement::BindText(SQLUSMALLINT number, std::string& value, SQLLEN& length
 
 void Statement::Execute() {
   BeforeTimedCall();
-  try {
-    const SQLRETURN rc = SQLExecute(stmt_.get());
-    if (rc != SQL_NO_DATA) Check(rc, stmt_, "SQLExecute", connection_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
+  const SQLRETURN rc = SQLExecute(stmt_.get());
+  if (rc != SQL_NO_DATA) CheckInTime(rc, "SQLExecute");
 }
 
 int Statement::ResultColumns() {
   // Some drivers send the prepared statement to be described only now.
   const WatchedCall watched(watch_, stmt_.get());
   SQLSMALLINT columns = 0;
-  try {
-    Check(SQLNumResultCols(stmt_.get(), &columns), stmt_, "SQLNumResultCols", connection_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
+  CheckInTime(SQLNumResultCols(stmt_.get(), &columns), "SQLNumResultCols");
   return columns;
 }
 
 bool Statement::MoreResults() {
   const SQLRETURN rc = SQLMoreResults(stmt_.get());
   if (rc == SQL_NO_DATA) return false;
-  try {
-    Check(rc, stmt_, "SQLMoreResults", connection_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
+  CheckInTime(rc, "SQLMoreResults");
   return true;
 }
 
@@ -118,11 +104,7 @@ bool Statement::Fetch() {
   BeforeTimedCall();
   const SQLRETURN rc = SQLFetch(stmt_.get());
   if (rc == SQL_NO_DATA) return false;
-  try {
-    Check(rc, stmt_, "SQLFetch", connection_.Secret());
-  } catch (const DatabaseError& error) {
-    Rethrow(error);
-  }
+  CheckInTime(rc, "SQLFetch");
   return true;
 }
 

@@ -72,8 +72,9 @@ class Statement {
   // Before a call that may wait: bounds it by what remains of the time (none
   // remaining throws HYT00).
   void BeforeTimedCall();
-  // A failure once the allowed time is used up says so in a line of its own.
-  [[noreturn]] void Rethrow(const DatabaseError& error) const;
+  // The checked path for the calls within the time: a failure once the
+  // allowed time is used up says so in a line of its own.
+  void CheckInTime(SQLRETURN rc, const char* action) const;
 
   const Connection& connection_;
   Handle stmt_;
